@@ -75,6 +75,11 @@ function(quintara_target target kind)
   quintara_strict(${target})
   if(QUINTARA_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QUINTARA_UNITY_BATCH_SIZE})
+    # In a batch every source is an included file, so GCC takes a test fixture or helper class
+    # in a source's anonymous namespace for one declared in a header (-Wsubobject-linkage).
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
   if(QUINTARA_PRECOMPILED_HEADERS)
     quintara_pch_owner(${kind})

@@ -5,8 +5,10 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/packages.sh"
-# The suite needs no debug information and no benchmarks: both only slow the build down.
-"$root/scripts/build.sh" -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DQUINTARA_BUILD_BENCHMARKS=OFF
+# The suite needs no debug information and no benchmarks: both only slow the build down. Unity
+# batches compile each target's sources a few at a time, which halves the build's processor time;
+# the options match scripts/run.sh, so either reuses the other's objects.
+"$root/scripts/build.sh" -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DQUINTARA_BUILD_BENCHMARKS=OFF -DQUINTARA_UNITY_BUILD=ON
 
 # The tests' throwaway files and cluster live in memory when there is room: on a disk,
 # SQLite's and PostgreSQL's file syncs and file creations take most of the suite's time.

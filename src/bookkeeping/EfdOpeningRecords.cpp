@@ -16,14 +16,14 @@ namespace {
 // The layout version the accounting package reads these records with.
 const QString kLayoutVersion = QStringLiteral("016");
 
-QString text(const std::optional<platform::Row>& row, const QString& column)
+QString openingText(const std::optional<platform::Row>& row, const QString& column)
 {
     return row ? row->text(column) : QString();
 }
 
 QString cleaned(const std::optional<platform::Row>& row, const QString& column)
 {
-    return RETIRA_ACENTOS_EFD(text(row, column));
+    return RETIRA_ACENTOS_EFD(openingText(row, column));
 }
 
 } // namespace
@@ -42,23 +42,23 @@ QStringList efdOpeningLines(platform::Database& db, const EfdPeriod& period)
 
     const qint64 state = address && !address->isNull(QStringLiteral("ID_ESTADO")) ? address->int64(QStringLiteral("ID_ESTADO")) : 0;
     const QStringList opening {kLayoutVersion, QStringLiteral("0"), FORMATA_DATA_EFD(period.start), FORMATA_DATA_EFD(period.end),
-        RETIRA_ACENTOS_EFD(nfe_text::firstChars(text(company, QStringLiteral("RazaoSocial")), 100)),
-        common::normaliseTaxId(text(company, QStringLiteral("CNPJ"))), QString(), common::RETORNA_UF_ESTADO(db, state),
-        text(company, QStringLiteral("IE")), digitsOnly(text(address, QStringLiteral("Cod_Cidade"))),
-        text(company, QStringLiteral("Inscr_Municipal")), text(company, QStringLiteral("Inscr_Suframa")), QStringLiteral("A"),
+        RETIRA_ACENTOS_EFD(nfe_text::firstChars(openingText(company, QStringLiteral("RazaoSocial")), 100)),
+        common::normaliseTaxId(openingText(company, QStringLiteral("CNPJ"))), QString(), common::RETORNA_UF_ESTADO(db, state),
+        openingText(company, QStringLiteral("IE")), digitsOnly(openingText(address, QStringLiteral("Cod_Cidade"))),
+        openingText(company, QStringLiteral("Inscr_Municipal")), openingText(company, QStringLiteral("Inscr_Suframa")), QStringLiteral("A"),
         QStringLiteral("0")};
-    const QStringList complement {text(company, QStringLiteral("Fantasia")), cepField(text(address, QStringLiteral("CEP"))),
-        cleaned(address, QStringLiteral("Rua")), text(address, QStringLiteral("Numero")),
+    const QStringList complement {openingText(company, QStringLiteral("Fantasia")), cepField(openingText(address, QStringLiteral("CEP"))),
+        cleaned(address, QStringLiteral("Rua")), openingText(address, QStringLiteral("Numero")),
         cleaned(address, QStringLiteral("Complemento")), cleaned(address, QStringLiteral("Bairro")),
-        phoneField(text(company, QStringLiteral("Telefone"))), phoneField(text(company, QStringLiteral("Fax"))),
-        text(company, QStringLiteral("Email"))};
-    const QStringList accountantFields {text(accountant, QStringLiteral("NOME")),
-        common::normaliseTaxId(text(accountant, QStringLiteral("CPF"))), text(accountant, QStringLiteral("CRC")),
-        common::normaliseTaxId(text(accountant, QStringLiteral("CNPJ"))), cepField(text(accountant, QStringLiteral("CEP"))),
-        text(accountant, QStringLiteral("ENDERECO")), text(accountant, QStringLiteral("NUM")),
-        text(accountant, QStringLiteral("COMPL")), text(accountant, QStringLiteral("BAIRRO")),
-        phoneField(text(accountant, QStringLiteral("FONE"))), phoneField(text(accountant, QStringLiteral("FAX"))),
-        text(accountant, QStringLiteral("EMAIL")), digitsOnly(text(accountant, QStringLiteral("COD_MUN")))};
+        phoneField(openingText(company, QStringLiteral("Telefone"))), phoneField(openingText(company, QStringLiteral("Fax"))),
+        openingText(company, QStringLiteral("Email"))};
+    const QStringList accountantFields {openingText(accountant, QStringLiteral("NOME")),
+        common::normaliseTaxId(openingText(accountant, QStringLiteral("CPF"))), openingText(accountant, QStringLiteral("CRC")),
+        common::normaliseTaxId(openingText(accountant, QStringLiteral("CNPJ"))), cepField(openingText(accountant, QStringLiteral("CEP"))),
+        openingText(accountant, QStringLiteral("ENDERECO")), openingText(accountant, QStringLiteral("NUM")),
+        openingText(accountant, QStringLiteral("COMPL")), openingText(accountant, QStringLiteral("BAIRRO")),
+        phoneField(openingText(accountant, QStringLiteral("FONE"))), phoneField(openingText(accountant, QStringLiteral("FAX"))),
+        openingText(accountant, QStringLiteral("EMAIL")), digitsOnly(openingText(accountant, QStringLiteral("COD_MUN")))};
 
     return {efdRecordLine(QStringLiteral("0000"), opening), efdRecordLine(QStringLiteral("0001"), {QStringLiteral("0")}),
         efdRecordLine(QStringLiteral("0002"), {QStringLiteral("09")}), efdRecordLine(QStringLiteral("0005"), complement),

@@ -13,8 +13,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kTable = u"PLANO_DE_CONTAS_MAPA"_s;
-const QString kKey = u"ID_MAPA_CONTAS"_s;
+const QString kMapTable = u"PLANO_DE_CONTAS_MAPA"_s;
+const QString kMapKey = u"ID_MAPA_CONTAS"_s;
 
 platform::DatabaseError rowGone()
 {
@@ -111,7 +111,7 @@ qint64 AccountMapRepository::SALVAR_PLANO_CONTAS_MAPA(qint64 key, const AccountM
         if (key == 0) {
             values.emplace_back(u"EXCLUIDO"_s, false);
             stamp.addTo(values, common::AuditWrite::Insert);
-            key = m_db.insert(kTable, kKey, values);
+            key = m_db.insert(kMapTable, kMapKey, values);
         } else {
             // The row's company whether the row is live or not: a row of the user's companies
             // deleted meanwhile is refused by the guard as deleted on another workstation.
@@ -121,7 +121,7 @@ qint64 AccountMapRepository::SALVAR_PLANO_CONTAS_MAPA(qint64 key, const AccountM
                 throw rowGone();
             stamp.addTo(values, common::AuditWrite::Change);
             // The row as read, still holding what the window loaded of it.
-            (void)common::saveLoadedRecord(m_db, {kTable, kKey, key, u"Este item do mapa"_s, row->int64(u"ID_EMPRESA"_s), loaded}, values);
+            (void)common::saveLoadedRecord(m_db, {kMapTable, kMapKey, key, u"Este item do mapa"_s, row->int64(u"ID_EMPRESA"_s), loaded}, values);
         }
         transaction.commit();
         return key;
@@ -158,7 +158,7 @@ void AccountMapRepository::EXCLUINDO_PLANO_CONTAS_MAPA(qint64 key, const common:
         const std::optional<qint64> company = companyOfLiveRow(key);
         if (!company)
             throw rowGone();
-        const common::LiveRows row = common::LiveRows::byKey(kTable, kKey, key).where(u"ID_EMPRESA"_s, *company);
+        const common::LiveRows row = common::LiveRows::byKey(kMapTable, kMapKey, key).where(u"ID_EMPRESA"_s, *company);
         if (common::softDelete(m_db, row, stamp) != 1)
             throw rowGone();
         transaction.commit();

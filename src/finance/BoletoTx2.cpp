@@ -30,7 +30,7 @@ QString columnText(const platform::Row& row, const QString& column)
     return value.toString();
 }
 
-QString dateText(const platform::Row& row, const QString& column)
+QString boletoDate(const platform::Row& row, const QString& column)
 {
     const int index = row.indexOf(column);
     if (index < 0 || row.isNullAt(index))
@@ -210,25 +210,25 @@ BoletoTx2 BoletoTx2::build(platform::Database& db, qint64 idEmpresa, qint64 idBo
     out.key(u"TituloNossoNumero"_s, columnText(b, u"NOSSO_NUMERO"_s));
     out.key(u"TituloValor"_s, common::plainNumberOrEmpty(b, u"VALOR"_s));
     out.key(u"TituloNumeroDocumento"_s, columnText(b, u"NUMERO_DOCUMENTO"_s));
-    out.key(u"TituloDataEmissao"_s, dateText(b, u"DATA_EMISSAO"_s));
-    out.key(u"TituloDataVencimento"_s, dateText(b, u"DATA_VENCIMENTO"_s));
+    out.key(u"TituloDataEmissao"_s, boletoDate(b, u"DATA_EMISSAO"_s));
+    out.key(u"TituloDataVencimento"_s, boletoDate(b, u"DATA_VENCIMENTO"_s));
     out.key(u"TituloAceite"_s, columnText(b, u"ACEITE"_s));
     out.key(u"TituloDocEspecie"_s, columnText(b, u"DOC_ESPECIE"_s), 2);
     out.key(u"TituloLocalPagamento"_s, columnText(b, u"LOCAL_PAGAMENTO"_s));
     out.blank();
     out.key(u"TituloCodDesconto"_s, columnText(b, u"COD_DESCONTO"_s), 1);
-    out.key(u"TituloDataDesconto"_s, dateText(b, u"DATA_DESCONTO"_s));
+    out.key(u"TituloDataDesconto"_s, boletoDate(b, u"DATA_DESCONTO"_s));
     out.key(u"TituloValorDescontoTaxa"_s, common::plainNumberOrEmpty(b, u"VALOR_DESCONTO_TAXA"_s));
     out.key(u"TituloCodDesconto2"_s, columnText(b, u"COD_DESCONTO2"_s), 1);
-    out.key(u"TituloDataDesconto2"_s, dateText(b, u"DATA_DESCONTO2"_s));
+    out.key(u"TituloDataDesconto2"_s, boletoDate(b, u"DATA_DESCONTO2"_s));
     out.key(u"TituloValorDescontoTaxa2"_s, common::plainNumberOrEmpty(b, u"VALOR_DESCONTO_TAXA2"_s));
     out.blank();
     out.key(u"TituloCodigoJuros"_s, columnText(b, u"CODIGO_JUROS"_s), 1);
-    out.key(u"TituloDataJuros"_s, dateText(b, u"DATA_JUROS"_s));
+    out.key(u"TituloDataJuros"_s, boletoDate(b, u"DATA_JUROS"_s));
     out.key(u"TituloValorJuros"_s, common::plainNumberOrEmpty(b, u"VALOR_JUROS"_s));
     out.blank();
     out.key(u"TituloCodigoMulta"_s, columnText(b, u"CODIGO_MULTA"_s), 1);
-    out.key(u"TituloDataMulta"_s, dateText(b, u"DATA_MULTA"_s));
+    out.key(u"TituloDataMulta"_s, boletoDate(b, u"DATA_MULTA"_s));
     out.key(u"TituloValorMultaTaxa"_s, common::plainNumberOrEmpty(b, u"VALOR_MULTA_TAXA"_s));
     out.blank();
     out.key(u"TituloCodProtesto"_s, columnText(b, u"COD_PROTESTO"_s), 1);

@@ -14,8 +14,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kTable = u"BANCOS_CONTAS_CONVENIOS"_s;
-const QString kKey = u"ID_BANCO_CONTA_CONVENIO"_s;
+const QString kConvenioTable = u"BANCOS_CONTAS_CONVENIOS"_s;
+const QString kConvenioKey = u"ID_BANCO_CONTA_CONVENIO"_s;
 const QStringList kCredentialColumns {u"ConvenioApiId"_s, u"ConvenioApiKey"_s, u"ConvenioApiSecret"_s};
 
 struct InClear {
@@ -50,7 +50,7 @@ SealingReport sealStoredCredentials(platform::Database& db, const CredentialCiph
     return platform::TransactionRetry::run(db, [&, outcome]() mutable {
         platform::Transaction transaction(db);
         std::vector<InClear> found;
-        platform::Query rows = db.select(u"SELECT %1, %2 FROM %3 ORDER BY %1"_s.arg(kKey, kCredentialColumns.join(u", "_s), kTable));
+        platform::Query rows = db.select(u"SELECT %1, %2 FROM %3 ORDER BY %1"_s.arg(kConvenioKey, kCredentialColumns.join(u", "_s), kConvenioTable));
         while (rows.next()) {
             for (const QString& column : kCredentialColumns) {
                 const QString stored = rows.text(column);
@@ -59,16 +59,16 @@ SealingReport sealStoredCredentials(platform::Database& db, const CredentialCiph
                 if (CredentialCipher::isSealed(stored))
                     ++outcome.notSealed;
                 else
-                    found.push_back({rows.int64(kKey), column, stored});
+                    found.push_back({rows.int64(kConvenioKey), column, stored});
             }
         }
         for (const InClear& value : found) {
             // By the row's key; the value read guards against a change made meanwhile.
-            const int changed = db.execute(u"UPDATE %1 SET %2 = ? WHERE %3 = ? AND %2 = ?"_s.arg(kTable, value.column, kKey),
+            const int changed = db.execute(u"UPDATE %1 SET %2 = ? WHERE %3 = ? AND %2 = ?"_s.arg(kConvenioTable, value.column, kConvenioKey),
                 {cipher.encrypt(value.plain), value.key, value.plain});
             outcome.sealed += changed;
             if (changed == 0) {
-                const QString now = db.scalar(u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(value.column, kTable, kKey), {value.key}).toString();
+                const QString now = db.scalar(u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(value.column, kConvenioTable, kConvenioKey), {value.key}).toString();
                 if (!now.isEmpty() && !cipher.open(now))
                     ++outcome.notSealed;
             }

@@ -21,7 +21,7 @@ using platform::numberOrZero;
 
 namespace {
 
-const QString kTable = u"C_PAGAR_RECEBER"_s;
+const QString kTitleTable = u"C_PAGAR_RECEBER"_s;
 
 // A date typed with or without its separators ("01022024" is 01/02/2024), as the shared check
 // reads it.
@@ -81,7 +81,7 @@ std::optional<StoredTitle> CARREGA_FINANCEIRO_EDITANDO(platform::Database& db, q
 
 std::variant<TitleRow, TitleFormRefusal> checkTitleForm(platform::Database& db, const TitleFormTexts& texts)
 {
-    platform::TypedBoxes typed(db, kTable);
+    platform::TypedBoxes typed(db, kTitleTable);
     // A negative amount would turn the title around, a negative discount add to it and a
     // negative addition take from it; an empty discount or addition is none.
     const platform::BoxRule notNegative = platform::BoxRule::notNegative();

@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kColumns = u"SELECT Rua, Numero, ID_CIDADE, ID_ESTADO, CEP FROM ENTIDADE_ENDERECO WHERE "_s;
+const QString kAddressSelect = u"SELECT Rua, Numero, ID_CIDADE, ID_ESTADO, CEP FROM ENTIDADE_ENDERECO WHERE "_s;
 
 QString addressText(platform::Database& db, const platform::Row& row)
 {
@@ -24,7 +24,7 @@ std::optional<QString> CARREGA_DADOS_CLIENTE(platform::Database& db, qint64 idCl
 {
     if (idCliente == 0)
         return QString();
-    const auto row = db.selectOne(kColumns
+    const auto row = db.selectOne(kAddressSelect
             + u"ID_ENTIDADE = ? AND UPPER(TIPO_END) = ? AND EXCLUIDO = ? "
               "ORDER BY ID_ENTIDADE_END"_s,
         { idCliente, u"PRINCIPAL"_s, false });
@@ -37,7 +37,7 @@ std::optional<QString> CARREGA_DADOS_CLIENTE_ENDERECO(platform::Database& db, qi
 {
     if (idEntidadeEnd == 0)
         return QString();
-    const auto row = db.selectOne(kColumns + u"ID_ENTIDADE_END = ? AND EXCLUIDO = ?"_s, { idEntidadeEnd, false });
+    const auto row = db.selectOne(kAddressSelect + u"ID_ENTIDADE_END = ? AND EXCLUIDO = ?"_s, { idEntidadeEnd, false });
     if (!row)
         return std::nullopt;
     return addressText(db, *row);

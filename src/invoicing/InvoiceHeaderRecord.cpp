@@ -25,7 +25,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // How a box's text becomes its column.
-enum class Kind {
+enum class HeaderKind {
     Text, // as typed; empty is null
     Date, // dd/mm/yyyy; empty is null
     Time, // hh:mm or hh:mm:ss; empty is null
@@ -37,9 +37,9 @@ enum class Kind {
     Flag,
 };
 
-struct Field {
+struct HeaderField {
     const char* column;
-    Kind kind;
+    HeaderKind kind;
     QString InvoiceHeader::*text = nullptr;
     qint64 InvoiceHeader::*id = nullptr;
     bool InvoiceHeader::*flag = nullptr;
@@ -47,61 +47,61 @@ struct Field {
     const char* label = "";
 };
 
-constexpr Field text(const char* column, QString InvoiceHeader::*member, Kind kind = Kind::Text, const char* label = "")
+constexpr HeaderField text(const char* column, QString InvoiceHeader::*member, HeaderKind kind = HeaderKind::Text, const char* label = "")
 {
     return { column, kind, member, nullptr, nullptr, label };
 }
 
-constexpr Field id(const char* column, qint64 InvoiceHeader::*member)
+constexpr HeaderField id(const char* column, qint64 InvoiceHeader::*member)
 {
-    return { column, Kind::Id, nullptr, member, nullptr, "" };
+    return { column, HeaderKind::Id, nullptr, member, nullptr, "" };
 }
 
-constexpr Field flag(const char* column, bool InvoiceHeader::*member)
+constexpr HeaderField flag(const char* column, bool InvoiceHeader::*member)
 {
-    return { column, Kind::Flag, nullptr, nullptr, member, "" };
+    return { column, HeaderKind::Flag, nullptr, nullptr, member, "" };
 }
 
 // Columns 11 to 49 in the order the save assigns them; the number (13) is written by the
 // numbering on insert.
-const Field kFields[] = {
-    text("DATA_SAIDA", &InvoiceHeader::DATA_SAIDA, Kind::Date, "Data Saída"),
-    text("HORA_SAIDA", &InvoiceHeader::HORA_SAIDA, Kind::Time, "Hr. Saída"),
-    text("NUMERO_NFe", &InvoiceHeader::NUMERO_NFe, Kind::Whole, "Nº NF-e"),
-    text("DATA_EMISSAO", &InvoiceHeader::DATA_EMISSAO, Kind::Date, "Data Emissão"),
-    text("HORA_EMISSAO", &InvoiceHeader::HORA_EMISSAO, Kind::Time, "Hr. Emissão"),
-    text("SERIE", &InvoiceHeader::SERIE, Kind::Series, "Série"),
-    text("TIPO_OPERACAO", &InvoiceHeader::TIPO_OPERACAO, Kind::Text, "Tipo Operação"),
-    text("DESTINO_OPERACAO", &InvoiceHeader::DESTINO_OPERACAO, Kind::Text, "Destino"),
-    text("TIPO_EMISSAO", &InvoiceHeader::TIPO_EMISSAO, Kind::Text, "Tipo de Emissão"),
-    text("FINALIDADE_EMISSAO", &InvoiceHeader::FINALIDADE_EMISSAO, Kind::Text, "Finalidade Emissão"),
-    text("CONSUMIDOR_FINAL", &InvoiceHeader::CONSUMIDOR_FINAL, Kind::Text, "Consumidor Final"),
+const HeaderField kFields[] = {
+    text("DATA_SAIDA", &InvoiceHeader::DATA_SAIDA, HeaderKind::Date, "Data Saída"),
+    text("HORA_SAIDA", &InvoiceHeader::HORA_SAIDA, HeaderKind::Time, "Hr. Saída"),
+    text("NUMERO_NFe", &InvoiceHeader::NUMERO_NFe, HeaderKind::Whole, "Nº NF-e"),
+    text("DATA_EMISSAO", &InvoiceHeader::DATA_EMISSAO, HeaderKind::Date, "Data Emissão"),
+    text("HORA_EMISSAO", &InvoiceHeader::HORA_EMISSAO, HeaderKind::Time, "Hr. Emissão"),
+    text("SERIE", &InvoiceHeader::SERIE, HeaderKind::Series, "Série"),
+    text("TIPO_OPERACAO", &InvoiceHeader::TIPO_OPERACAO, HeaderKind::Text, "Tipo Operação"),
+    text("DESTINO_OPERACAO", &InvoiceHeader::DESTINO_OPERACAO, HeaderKind::Text, "Destino"),
+    text("TIPO_EMISSAO", &InvoiceHeader::TIPO_EMISSAO, HeaderKind::Text, "Tipo de Emissão"),
+    text("FINALIDADE_EMISSAO", &InvoiceHeader::FINALIDADE_EMISSAO, HeaderKind::Text, "Finalidade Emissão"),
+    text("CONSUMIDOR_FINAL", &InvoiceHeader::CONSUMIDOR_FINAL, HeaderKind::Text, "Consumidor Final"),
     id("ID_FORMA_PGTO", &InvoiceHeader::ID_FORMA_PGTO),
-    text("TIPO_PAGAMENTO", &InvoiceHeader::TIPO_PAGAMENTO, Kind::Text, "Tipo Pagamento"),
+    text("TIPO_PAGAMENTO", &InvoiceHeader::TIPO_PAGAMENTO, HeaderKind::Text, "Tipo Pagamento"),
     id("ID_ENTIDADE_CLIENTE", &InvoiceHeader::ID_ENTIDADE_CLIENTE),
     id("ID_ENTIDADE_END", &InvoiceHeader::ID_ENTIDADE_END),
     id("ID_ENTIDADE_END_RETIRADA", &InvoiceHeader::ID_ENTIDADE_END_RETIRADA),
     id("ID_ENTIDADE_TRANSP", &InvoiceHeader::ID_ENTIDADE_TRANSP),
-    text("MODALIDADE_FRETE", &InvoiceHeader::MODALIDADE_FRETE, Kind::Text, "Frete por Conta"),
-    text("PLACA_VEICULO", &InvoiceHeader::PLACA_VEICULO, Kind::Text, "Placas Veículo"),
-    text("SIGLA_UF_PLACA", &InvoiceHeader::SIGLA_UF_PLACA, Kind::Text, "UF Placa"),
-    text("RNTC_VEICULO", &InvoiceHeader::RNTC_VEICULO, Kind::Text, "RNTC do Veículo"),
-    text("PESO_BRUTO", &InvoiceHeader::PESO_BRUTO, Kind::Weight, "Peso Bruto"),
-    text("PESO_LIQUIDO", &InvoiceHeader::PESO_LIQUIDO, Kind::Weight, "Peso Liquido"),
-    text("QUANT_VOLUME", &InvoiceHeader::QUANT_VOLUME, Kind::Whole, "Qtde Volume"),
-    text("NUMERACAO_VOLUME", &InvoiceHeader::NUMERACAO_VOLUME, Kind::Text, "Nº Volume"),
-    text("ESPECIE_VOLUME", &InvoiceHeader::ESPECIE_VOLUME, Kind::Text, "Espécie"),
-    text("MARCA_VOLUME", &InvoiceHeader::MARCA_VOLUME, Kind::Text, "Marca"),
+    text("MODALIDADE_FRETE", &InvoiceHeader::MODALIDADE_FRETE, HeaderKind::Text, "Frete por Conta"),
+    text("PLACA_VEICULO", &InvoiceHeader::PLACA_VEICULO, HeaderKind::Text, "Placas Veículo"),
+    text("SIGLA_UF_PLACA", &InvoiceHeader::SIGLA_UF_PLACA, HeaderKind::Text, "UF Placa"),
+    text("RNTC_VEICULO", &InvoiceHeader::RNTC_VEICULO, HeaderKind::Text, "RNTC do Veículo"),
+    text("PESO_BRUTO", &InvoiceHeader::PESO_BRUTO, HeaderKind::Weight, "Peso Bruto"),
+    text("PESO_LIQUIDO", &InvoiceHeader::PESO_LIQUIDO, HeaderKind::Weight, "Peso Liquido"),
+    text("QUANT_VOLUME", &InvoiceHeader::QUANT_VOLUME, HeaderKind::Whole, "Qtde Volume"),
+    text("NUMERACAO_VOLUME", &InvoiceHeader::NUMERACAO_VOLUME, HeaderKind::Text, "Nº Volume"),
+    text("ESPECIE_VOLUME", &InvoiceHeader::ESPECIE_VOLUME, HeaderKind::Text, "Espécie"),
+    text("MARCA_VOLUME", &InvoiceHeader::MARCA_VOLUME, HeaderKind::Text, "Marca"),
     id("ID_TERMO_FISCAL", &InvoiceHeader::ID_TERMO_FISCAL),
-    text("OBS", &InvoiceHeader::OBS, Kind::Text, "Observações | Informações Complementares"),
+    text("OBS", &InvoiceHeader::OBS, HeaderKind::Text, "Observações | Informações Complementares"),
     flag("CANCELADA", &InvoiceHeader::CANCELADA),
     flag("DEVOLUCAO", &InvoiceHeader::DEVOLUCAO),
-    text("MOTIVO_CANCELAMENTO", &InvoiceHeader::MOTIVO_CANCELAMENTO, Kind::Text, "Motivo do Cancelamento"),
-    text("NATUREZA_OPERACAO", &InvoiceHeader::NATUREZA_OPERACAO, Kind::Text, "Natureza de Operação"),
-    text("TT_VALOR_IPI_DEVOL", &InvoiceHeader::TT_VALOR_IPI_DEVOL, Kind::Money, "Valor IPI Devolvido"),
-    text("BA02_refNFe", &InvoiceHeader::BA02_refNFe, Kind::Text, "Nota Fiscal Referenciada"),
-    text("MEIO_PAGAMENTO", &InvoiceHeader::MEIO_PAGAMENTO, Kind::Text, "Meio de Pagamento"),
-    text("MEIO_PAGAMENTO_DESCRICAO", &InvoiceHeader::MEIO_PAGAMENTO_DESCRICAO, Kind::Text, "Descrição do Meio de Pagamento"),
+    text("MOTIVO_CANCELAMENTO", &InvoiceHeader::MOTIVO_CANCELAMENTO, HeaderKind::Text, "Motivo do Cancelamento"),
+    text("NATUREZA_OPERACAO", &InvoiceHeader::NATUREZA_OPERACAO, HeaderKind::Text, "Natureza de Operação"),
+    text("TT_VALOR_IPI_DEVOL", &InvoiceHeader::TT_VALOR_IPI_DEVOL, HeaderKind::Money, "Valor IPI Devolvido"),
+    text("BA02_refNFe", &InvoiceHeader::BA02_refNFe, HeaderKind::Text, "Nota Fiscal Referenciada"),
+    text("MEIO_PAGAMENTO", &InvoiceHeader::MEIO_PAGAMENTO, HeaderKind::Text, "Meio de Pagamento"),
+    text("MEIO_PAGAMENTO_DESCRICAO", &InvoiceHeader::MEIO_PAGAMENTO_DESCRICAO, HeaderKind::Text, "Descrição do Meio de Pagamento"),
     id("ID_MODELO_NFe", &InvoiceHeader::ID_MODELO_NFe),
     id("ID_ENTIDADE_MARKETPLACE", &InvoiceHeader::ID_ENTIDADE_MARKETPLACE),
 };
@@ -142,7 +142,7 @@ std::optional<QTime> parseTime(const QString& text)
     return time.isValid() ? std::optional<QTime>(time) : std::nullopt;
 }
 
-QString timeRefusal(const Field& field)
+QString timeRefusal(const HeaderField& field)
 {
     return u"Digite uma hora do tipo HH:MM ou HH:MM:SS no campo %1."_s.arg(QString::fromUtf8(field.label));
 }
@@ -150,34 +150,34 @@ QString timeRefusal(const Field& field)
 // What the shared check of a typed box asks besides its column: whole numbers, weights and the
 // returned IPI are never negative; the series and the returned IPI are 0 when empty. The
 // NF-e numbers its invoices from 1 and a typed series runs from 1 to 999.
-platform::BoxRule ruleOf(const Field& field)
+platform::BoxRule ruleOf(const HeaderField& field)
 {
     platform::BoxRule rule;
-    if (field.kind == Kind::Whole || field.kind == Kind::Series || field.kind == Kind::Weight || field.kind == Kind::Money)
+    if (field.kind == HeaderKind::Whole || field.kind == HeaderKind::Series || field.kind == HeaderKind::Weight || field.kind == HeaderKind::Money)
         rule.sign = platform::BoxRule::Sign::NotNegative;
-    rule.emptyIsZero = field.kind == Kind::Series || field.kind == Kind::Money;
-    if (field.kind == Kind::Series || QLatin1String(field.column) == kNumberColumn)
+    rule.emptyIsZero = field.kind == HeaderKind::Series || field.kind == HeaderKind::Money;
+    if (field.kind == HeaderKind::Series || QLatin1String(field.column) == kNumberColumn)
         rule.least = platform::Decimal::fromInt(1);
-    if (field.kind == Kind::Series)
+    if (field.kind == HeaderKind::Series)
         rule.most = platform::Decimal::fromInt(999);
     return rule;
 }
 
 // What an empty box stores: a null of the column's type, or 0 where the column wants one.
-QVariant emptyValue(Kind kind)
+QVariant emptyValue(HeaderKind kind)
 {
     switch (kind) {
-    case Kind::Series:
+    case HeaderKind::Series:
         return QVariant(qint64 { 0 });
-    case Kind::Money:
+    case HeaderKind::Money:
         return QVariant::fromValue(platform::Decimal());
-    case Kind::Date:
+    case HeaderKind::Date:
         return common::dateOrNull(QDate());
-    case Kind::Time:
+    case HeaderKind::Time:
         return QVariant(QMetaType::fromType<QTime>());
-    case Kind::Whole:
+    case HeaderKind::Whole:
         return QVariant(QMetaType::fromType<qint64>());
-    case Kind::Text:
+    case HeaderKind::Text:
         return common::textOrNull(QString());
     default:
         return common::decimalOrNull(std::nullopt);
@@ -186,20 +186,20 @@ QVariant emptyValue(Kind kind)
 
 // The column's value from the box's text, each typed box held to its column by the shared
 // check; the refusal naming the box when it does not fit.
-std::variant<QVariant, QString> valueOf(platform::TypedBoxes& boxes, const Field& field, const InvoiceHeader& header)
+std::variant<QVariant, QString> valueOf(platform::TypedBoxes& boxes, const HeaderField& field, const InvoiceHeader& header)
 {
-    if (field.kind == Kind::Id) {
+    if (field.kind == HeaderKind::Id) {
         const qint64 value = header.*field.id;
         return QVariant(value > 0 ? value : 0);
     }
-    if (field.kind == Kind::Flag)
+    if (field.kind == HeaderKind::Flag)
         return QVariant(header.*field.flag);
     const QString& typed = header.*field.text;
     const QString column = QString::fromLatin1(field.column);
     // The state columns are shown, never written by a save.
     if (isStateColumn(column))
         return common::textOrNull(typed);
-    if (field.kind == Kind::Time) {
+    if (field.kind == HeaderKind::Time) {
         if (typed.trimmed().isEmpty())
             return emptyValue(field.kind);
         if (const auto time = parseTime(typed))
@@ -207,7 +207,7 @@ std::variant<QVariant, QString> valueOf(platform::TypedBoxes& boxes, const Field
         return timeRefusal(field);
     }
     // An empty series is one not chosen yet (a model without one gives it): 0, never refused.
-    if (field.kind == Kind::Series && typed.trimmed().isEmpty())
+    if (field.kind == HeaderKind::Series && typed.trimmed().isEmpty())
         return emptyValue(field.kind);
     const platform::TypedValue checked = boxes.check(column, QString::fromUtf8(field.label), typed, ruleOf(field));
     if (!checked.ok())
@@ -217,22 +217,22 @@ std::variant<QVariant, QString> valueOf(platform::TypedBoxes& boxes, const Field
     return checked.value;
 }
 
-QString shownText(const platform::RowReader& row, const Field& field)
+QString shownText(const platform::RowReader& row, const HeaderField& field)
 {
     const QString column = QString::fromLatin1(field.column);
     if (row.isNull(column))
         return {};
     switch (field.kind) {
-    case Kind::Date:
+    case HeaderKind::Date:
         return platform::formatDate(row.date(column));
-    case Kind::Time:
+    case HeaderKind::Time:
         return platform::formatTime(row.time(column));
-    case Kind::Whole:
-    case Kind::Series:
+    case HeaderKind::Whole:
+    case HeaderKind::Series:
         return QString::number(row.int64(column));
-    case Kind::Weight:
+    case HeaderKind::Weight:
         return platform::formatPlainNumber(row.decimal(column));
-    case Kind::Money:
+    case HeaderKind::Money:
         return platform::formatNumber(row.decimal(column), u"###,##0.00");
     default:
         return row.text(column);
@@ -263,7 +263,7 @@ QString shownColumns()
     QStringList columns { u"ID_NOTA_FISCAL_SAIDA"_s, u"ID_EMPRESA"_s, u"DATA_CADASTRO"_s, u"USUARIO_CADASTRO"_s, u"DATA_ULT_ALT"_s,
         u"HORA_ULT_ALT"_s, u"USUARIO_ULT_ALT"_s, u"MODELO"_s, u"FORMATO_IMPRESSAO"_s, u"COMPRADOR_PRESENTE"_s, u"PROCESSO_EMISSAO"_s,
         u"ChaveXML"_s };
-    for (const Field& field : kFields)
+    for (const HeaderField& field : kFields)
         columns << QString::fromLatin1(field.column);
     for (const char* total : kTotals)
         columns << QString::fromLatin1(total);
@@ -316,7 +316,7 @@ std::variant<platform::ColumnValues, QString> InvoiceHeaderRecord::columns(platf
 {
     platform::ColumnValues values = kFixedColumns;
     platform::TypedBoxes boxes(db, u"NOTA_FISCAL_SAIDA"_s);
-    for (const Field& field : kFields) {
+    for (const HeaderField& field : kFields) {
         auto value = valueOf(boxes, field, header);
         if (auto* refused = std::get_if<QString>(&value))
             return *refused;
@@ -328,11 +328,11 @@ std::variant<platform::ColumnValues, QString> InvoiceHeaderRecord::columns(platf
 InvoiceHeader InvoiceHeaderRecord::fromRow(const platform::RowReader& row)
 {
     InvoiceHeader header;
-    for (const Field& field : kFields) {
+    for (const HeaderField& field : kFields) {
         const QString column = QString::fromLatin1(field.column);
-        if (field.kind == Kind::Id)
+        if (field.kind == HeaderKind::Id)
             header.*field.id = row.isNull(column) ? 0 : row.int64(column);
-        else if (field.kind == Kind::Flag)
+        else if (field.kind == HeaderKind::Flag)
             header.*field.flag = row.flag(column);
         else
             header.*field.text = shownText(row, field);
@@ -343,7 +343,7 @@ InvoiceHeader InvoiceHeaderRecord::fromRow(const platform::RowReader& row)
 common::LoadedRecord InvoiceHeaderRecord::loadedOf(const platform::RowReader& row)
 {
     QStringList saved;
-    for (const Field& field : kFields)
+    for (const HeaderField& field : kFields)
         if (const QString column = QString::fromLatin1(field.column); !isStateColumn(column))
             saved << column;
     return common::LoadedRecord::of(row, saved);

@@ -58,11 +58,11 @@ Field box(const char* column, Kind kind, QString R::* member, const char* contro
 {
     return {column, kind, member, nullptr, nullptr, mask, control};
 }
-Field money(const char* column, QString R::* member, const char* control)
+Field moneyField(const char* column, QString R::* member, const char* control)
 {
     return box(column, Kind::Number, member, control, Mask::Money);
 }
-Field plain(const char* column, QString R::* member, const char* control) { return box(column, Kind::Number, member, control); }
+Field plainField(const char* column, QString R::* member, const char* control) { return box(column, Kind::Number, member, control); }
 Field text(const char* column, QString R::* member, const char* control) { return box(column, Kind::Text, member, control); }
 // A value the tax chain computes (at up to 4 places, or more): rounded to the column's
 // places, half away from zero, once, when stored. Only typed values are refused for places.
@@ -96,7 +96,7 @@ const std::vector<Field>& itemFields()
         id("ID_CEST", &R::ID_CEST_Sel, "ID_CEST_Sel"),
         id("ID_ESTOQUE_DEPOSITO", &R::ID_Deposito_Sel, "ID_Deposito_Sel"),
         id("ID_ENTIDADE_VENDEDOR", &R::ID_Vendedor_Sel, "ID_Vendedor_Sel"),
-        plain("Percentual_Rep", &R::txt_comissao_item, "txt_comissao_item"),
+        plainField("Percentual_Rep", &R::txt_comissao_item, "txt_comissao_item"),
         flag("Destinada_Industrialicacao", &R::chk_NFe_Destinada_Industrializacao, "chk_NFe_Destinada_Industrializacao"),
         text("COD_ITEM", &R::cbo_Produtos_Codigo, "cbo_Produtos_Codigo"),
         text("DESCRI_ITEM", &R::cbo_Produtos, "cbo_Produtos"),
@@ -104,10 +104,10 @@ const std::vector<Field>& itemFields()
         text("N_PED_COMPRA_CLI_ITEM", &R::txt_ItemPedidoCliente, "txt_ItemPedidoCliente"),
         box("QUANTIDADE", Kind::Number, &R::txt_Qtde, "txt_Qtde", Mask::Quantity),
         box("VALOR_UNITARIO", Kind::Number, &R::txt_ValorUnitario, "txt_ValorUnitario", Mask::Unit),
-        money("VALOR_FRETE", &R::txt_ValorFreteItem, "txt_ValorFreteItem"),
-        money("VALOR_SEGURO", &R::txt_ValorSeguroItem, "txt_ValorSeguroItem"),
+        moneyField("VALOR_FRETE", &R::txt_ValorFreteItem, "txt_ValorFreteItem"),
+        moneyField("VALOR_SEGURO", &R::txt_ValorSeguroItem, "txt_ValorSeguroItem"),
         box("VALOR_DESCONTO", Kind::Number, &R::txt_ValorDesconto_Item, "txt_ValorDesconto_Item", Mask::Quantity),
-        money("VALOR_OUTRAS", &R::txt_OutrosItem, "txt_OutrosItem"),
+        moneyField("VALOR_OUTRAS", &R::txt_OutrosItem, "txt_OutrosItem"),
         computed(box("VALOR_SUBTOTAL", Kind::Number, &R::txt_ValorTotal, "txt_ValorTotal", Mask::Quantity)),
         flag("IND_TOT_FAZ_PARTE", &R::chk_compoe_total_NFe, "chk_compoe_total_NFe"),
         flag("Escala_Irrelevante", &R::chk_I05d_Escala_Relevante, "chk_I05d_Escala_Relevante"),
@@ -119,72 +119,72 @@ const std::vector<Field>& itemFields()
         box("Rastreio_Data_Validade", Kind::LooseDate, &R::txt_Rastreio_Data_Validade, "txt_Rastreio_Data_Validade"),
         text("Rastreio_Codigo_Agregacao", &R::txt_Rastreio_Codigo_Agregacao, "txt_Rastreio_Codigo_Agregacao"),
         text("MODALIDADE_BC", &R::cbo_mod_BC_ICMS, "cbo_mod_BC_ICMS"),
-        plain("ALIQ_ICMS", &R::txt_ICMS, "txt_ICMS"),
-        plain("ALIQ_RED_BC_ICMS", &R::txt_PercentReducao, "txt_PercentReducao"),
-        computed(money("VALOR_BC_ICMS", &R::txt_BaseCalcICMSItem, "txt_BaseCalcICMSItem")),
-        computed(money("VALOR_ICMS", &R::txt_ValICMSItem, "txt_ValICMSItem")),
-        money("VALOR_DIF_ICMS_OP", &R::txt_vl_ICMS_op, "txt_vl_ICMS_op"),
-        plain("ALIQ_DIF_ICMS_OP", &R::txt_aliq_dif_icms_op, "txt_aliq_dif_icms_op"),
-        money("VALOR_ICMS_DIFERIDO", &R::txt_vl_icms_dif, "txt_vl_icms_dif"),
+        plainField("ALIQ_ICMS", &R::txt_ICMS, "txt_ICMS"),
+        plainField("ALIQ_RED_BC_ICMS", &R::txt_PercentReducao, "txt_PercentReducao"),
+        computed(moneyField("VALOR_BC_ICMS", &R::txt_BaseCalcICMSItem, "txt_BaseCalcICMSItem")),
+        computed(moneyField("VALOR_ICMS", &R::txt_ValICMSItem, "txt_ValICMSItem")),
+        moneyField("VALOR_DIF_ICMS_OP", &R::txt_vl_ICMS_op, "txt_vl_ICMS_op"),
+        plainField("ALIQ_DIF_ICMS_OP", &R::txt_aliq_dif_icms_op, "txt_aliq_dif_icms_op"),
+        moneyField("VALOR_ICMS_DIFERIDO", &R::txt_vl_icms_dif, "txt_vl_icms_dif"),
         text("MODALIDADE_BC_ST", &R::cbo_mod_BC_ICMS_ST, "cbo_mod_BC_ICMS_ST"),
-        plain("ALIQ_MVA_ST", &R::txt_aliquota_MVA_ST, "txt_aliquota_MVA_ST"),
-        money("ALIQ_RED_BC_ICMS_ST", &R::txt_aliquota_Red_ST, "txt_aliquota_Red_ST"),
-        computed(money("VALOR_BC_ICMS_ST", &R::txt_CalcICMSSubstitItem, "txt_CalcICMSSubstitItem")),
-        plain("ALIQ_ICMS_ST", &R::txt_ICMSSubs, "txt_ICMSSubs"),
-        computed(money("VALOR_ICMS_ST", &R::txt_ValICMSSubstitItem, "txt_ValICMSSubstitItem")),
+        plainField("ALIQ_MVA_ST", &R::txt_aliquota_MVA_ST, "txt_aliquota_MVA_ST"),
+        moneyField("ALIQ_RED_BC_ICMS_ST", &R::txt_aliquota_Red_ST, "txt_aliquota_Red_ST"),
+        computed(moneyField("VALOR_BC_ICMS_ST", &R::txt_CalcICMSSubstitItem, "txt_CalcICMSSubstitItem")),
+        plainField("ALIQ_ICMS_ST", &R::txt_ICMSSubs, "txt_ICMSSubs"),
+        computed(moneyField("VALOR_ICMS_ST", &R::txt_ValICMSSubstitItem, "txt_ValICMSSubstitItem")),
         text("UF_ICMS_ST", &R::cbo_UF_ST, "cbo_UF_ST"),
-        plain("ALIQ_BC_OP", &R::txt_aliq_BC_OP, "txt_aliq_BC_OP"),
-        money("VALOR_BC_ICMS_ST_RET", &R::txt_vl_BC_ST_Ret, "txt_vl_BC_ST_Ret"),
-        money("VALOR_ICMS_ST_RET", &R::txt_vl_ST_Retido, "txt_vl_ST_Retido"),
-        plain("ALIQ_DESON_ICMS", &R::txt_Aliq_Deson_ICMS, "txt_Aliq_Deson_ICMS"),
-        computed(money("VALOR_ICMS_DESON", &R::txt_vl_icms_deson_item, "txt_vl_icms_deson_item")),
-        plain("ALIQ_ICMS_CRED_SN", &R::txt_aliq_icms_SN, "txt_aliq_icms_SN"),
-        computed(money("VALOR_CRED_ICMS_SN", &R::txt_vl_cred_icms_SN, "txt_vl_cred_icms_SN")),
-        money("VALOR_BC_ICMS_ST_UF_DEST", &R::txt_vl_BC_ST_UF_Dest, "txt_vl_BC_ST_UF_Dest"),
-        money("VALOR_ICMS_ST_UF_DEST", &R::txt_vl_icms_ST_UF, "txt_vl_icms_ST_UF"),
+        plainField("ALIQ_BC_OP", &R::txt_aliq_BC_OP, "txt_aliq_BC_OP"),
+        moneyField("VALOR_BC_ICMS_ST_RET", &R::txt_vl_BC_ST_Ret, "txt_vl_BC_ST_Ret"),
+        moneyField("VALOR_ICMS_ST_RET", &R::txt_vl_ST_Retido, "txt_vl_ST_Retido"),
+        plainField("ALIQ_DESON_ICMS", &R::txt_Aliq_Deson_ICMS, "txt_Aliq_Deson_ICMS"),
+        computed(moneyField("VALOR_ICMS_DESON", &R::txt_vl_icms_deson_item, "txt_vl_icms_deson_item")),
+        plainField("ALIQ_ICMS_CRED_SN", &R::txt_aliq_icms_SN, "txt_aliq_icms_SN"),
+        computed(moneyField("VALOR_CRED_ICMS_SN", &R::txt_vl_cred_icms_SN, "txt_vl_cred_icms_SN")),
+        moneyField("VALOR_BC_ICMS_ST_UF_DEST", &R::txt_vl_BC_ST_UF_Dest, "txt_vl_BC_ST_UF_Dest"),
+        moneyField("VALOR_ICMS_ST_UF_DEST", &R::txt_vl_icms_ST_UF, "txt_vl_icms_ST_UF"),
         computed(box("VALOR_BC_ICMS_UF_DEST", Kind::NumberIfSet, &R::txt_Valor_BC_ICMS_UF_Dest, "txt_Valor_BC_ICMS_UF_Dest", Mask::Money)),
-        plain("ALIQ_FCP", &R::txt_aliq_fcp, "txt_aliq_fcp"),
+        plainField("ALIQ_FCP", &R::txt_aliq_fcp, "txt_aliq_fcp"),
         box("ALIQ_ICMS_UF_DEST", Kind::NumberIfSet, &R::txt_Aliq_Inter_ICMS_UF_Dest, "txt_Aliq_Inter_ICMS_UF_Dest", Mask::Money),
         box("ALIQ_ICMS_INTER_UF", Kind::NumberIfSet, &R::txt_Aliq_ICMS_InterEstadual, "txt_Aliq_ICMS_InterEstadual", Mask::Money),
         box("ALIQ_PROV_PART_ICMS", Kind::NumberIfSet, &R::txt_Aliq_Provisorio_Part_ICMS, "txt_Aliq_Provisorio_Part_ICMS", Mask::Money),
         computed(box("VALOR_ICMS_FCP_UF_DEST", Kind::NumberIfSet, &R::txt_Valor_ICMS_FCP_UF_Dest, "txt_Valor_ICMS_FCP_UF_Dest", Mask::Money)),
         computed(box("VALOR_ICMS_INTER_DEST", Kind::NumberIfSet, &R::txt_Valor_ICMS_InterUF_Dest, "txt_Valor_ICMS_InterUF_Dest", Mask::Money)),
         computed(box("VALOR_ICMS_INTER_REMET", Kind::NumberIfSet, &R::txt_Valor_ICMS_InterUF_Remet, "txt_Valor_ICMS_InterUF_Remet", Mask::Money)),
-        computed(money("VALOR_BC_FCP_ST", &R::txt_N23a_vBC_FCP_ST, "txt_N23a_vBC_FCP_ST")),
-        money("ALIQ_FCP_ST", &R::txt_N23b_Aliq_FCP_ST, "txt_N23b_Aliq_FCP_ST"),
-        computed(money("VALOR_FCP_ST", &R::txt_N23d_VL_FCP_ST, "txt_N23d_VL_FCP_ST")),
-        money("ALIQ_pST_Consumidor_Final", &R::txt_N26a_pST, "txt_N26a_pST"),
-        money("VALOR_BC_FCP_ST_Ret", &R::txt_N27a_VL_BC_FCP_ST_Ret, "txt_N27a_VL_BC_FCP_ST_Ret"),
-        money("ALIQ_FCP_ST_Ret", &R::txt_N27b_Aliq_FCP_ST_Ret, "txt_N27b_Aliq_FCP_ST_Ret"),
-        money("VALOR_FCP_ST_Ret", &R::txt_N27d_VL_FCP_ST_Ret, "txt_N27d_VL_FCP_ST_Ret"),
-        money("ALIQ_FCP_ICMS", &R::txt_N17b_Aliq_ICMS_FCP, "txt_N17b_Aliq_ICMS_FCP"),
-        computed(money("VALOR_FCP_ICMS", &R::txt_N17c_Val_ICMS_FCP, "txt_N17c_Val_ICMS_FCP")),
-        plain("VALOR_ICMS_SUBSTITUTO", &R::txt_N26b_Valor_ICMS_Subst, "txt_N26b_Valor_ICMS_Subst"),
-        plain("ALIQ_Red_BC_Efet", &R::txt_N34_Aliq_Red_BC_Efet, "txt_N34_Aliq_Red_BC_Efet"),
-        plain("VALOR_BC_Efet", &R::txt_N35_VL_BC_Efet, "txt_N35_VL_BC_Efet"),
-        plain("ALIQ_ICMS_Efet", &R::txt_N36_Aliq_ICMS_Efet, "txt_N36_Aliq_ICMS_Efet"),
-        plain("VALOR_ICMS_Efet", &R::txt_N37_VL_ICMS_Efet, "txt_N37_VL_ICMS_Efet"),
-        computed(plain("VALOR_BC_ICMS_ANTES_REDUCAO", &R::txt_BaseCalcICMSItem_AntesRed, "txt_BaseCalcICMSItem_AntesRed")),
-        computed(money("VALOR_BC_IPI", &R::txt_BC_IPI_Item, "txt_BC_IPI_Item")),
-        plain("ALIQ_IPI", &R::txt_IPI, "txt_IPI"),
-        computed(money("VALOR_IPI", &R::txt_vl_IPI_Item, "txt_vl_IPI_Item")),
-        computed(money("VALOR_BC_II", &R::txt_BC_II_Item, "txt_BC_II_Item")),
-        plain("ALIQ_II", &R::txt_aliq_II_item, "txt_aliq_II_item"),
-        money("VALOR_DESP_ADU", &R::txt_vl_desp_adu, "txt_vl_desp_adu"),
-        computed(money("VALOR_II", &R::txt_vl_II_Item, "txt_vl_II_Item")),
-        money("VALOR_IOF_II", &R::txt_vl_IOF_Item, "txt_vl_IOF_Item"),
+        computed(moneyField("VALOR_BC_FCP_ST", &R::txt_N23a_vBC_FCP_ST, "txt_N23a_vBC_FCP_ST")),
+        moneyField("ALIQ_FCP_ST", &R::txt_N23b_Aliq_FCP_ST, "txt_N23b_Aliq_FCP_ST"),
+        computed(moneyField("VALOR_FCP_ST", &R::txt_N23d_VL_FCP_ST, "txt_N23d_VL_FCP_ST")),
+        moneyField("ALIQ_pST_Consumidor_Final", &R::txt_N26a_pST, "txt_N26a_pST"),
+        moneyField("VALOR_BC_FCP_ST_Ret", &R::txt_N27a_VL_BC_FCP_ST_Ret, "txt_N27a_VL_BC_FCP_ST_Ret"),
+        moneyField("ALIQ_FCP_ST_Ret", &R::txt_N27b_Aliq_FCP_ST_Ret, "txt_N27b_Aliq_FCP_ST_Ret"),
+        moneyField("VALOR_FCP_ST_Ret", &R::txt_N27d_VL_FCP_ST_Ret, "txt_N27d_VL_FCP_ST_Ret"),
+        moneyField("ALIQ_FCP_ICMS", &R::txt_N17b_Aliq_ICMS_FCP, "txt_N17b_Aliq_ICMS_FCP"),
+        computed(moneyField("VALOR_FCP_ICMS", &R::txt_N17c_Val_ICMS_FCP, "txt_N17c_Val_ICMS_FCP")),
+        plainField("VALOR_ICMS_SUBSTITUTO", &R::txt_N26b_Valor_ICMS_Subst, "txt_N26b_Valor_ICMS_Subst"),
+        plainField("ALIQ_Red_BC_Efet", &R::txt_N34_Aliq_Red_BC_Efet, "txt_N34_Aliq_Red_BC_Efet"),
+        plainField("VALOR_BC_Efet", &R::txt_N35_VL_BC_Efet, "txt_N35_VL_BC_Efet"),
+        plainField("ALIQ_ICMS_Efet", &R::txt_N36_Aliq_ICMS_Efet, "txt_N36_Aliq_ICMS_Efet"),
+        plainField("VALOR_ICMS_Efet", &R::txt_N37_VL_ICMS_Efet, "txt_N37_VL_ICMS_Efet"),
+        computed(plainField("VALOR_BC_ICMS_ANTES_REDUCAO", &R::txt_BaseCalcICMSItem_AntesRed, "txt_BaseCalcICMSItem_AntesRed")),
+        computed(moneyField("VALOR_BC_IPI", &R::txt_BC_IPI_Item, "txt_BC_IPI_Item")),
+        plainField("ALIQ_IPI", &R::txt_IPI, "txt_IPI"),
+        computed(moneyField("VALOR_IPI", &R::txt_vl_IPI_Item, "txt_vl_IPI_Item")),
+        computed(moneyField("VALOR_BC_II", &R::txt_BC_II_Item, "txt_BC_II_Item")),
+        plainField("ALIQ_II", &R::txt_aliq_II_item, "txt_aliq_II_item"),
+        moneyField("VALOR_DESP_ADU", &R::txt_vl_desp_adu, "txt_vl_desp_adu"),
+        computed(moneyField("VALOR_II", &R::txt_vl_II_Item, "txt_vl_II_Item")),
+        moneyField("VALOR_IOF_II", &R::txt_vl_IOF_Item, "txt_vl_IOF_Item"),
         box("MODALIDADE_BC_PIS_ST", Kind::TextIfSet, &R::cbo_modalidade_pis, "cbo_modalidade_pis"),
-        computed(money("VALOR_BC_PIS", &R::txt_BC_PIS_Item, "txt_BC_PIS_Item")),
-        plain("ALIQ_PIS", &R::txt_PISItem, "txt_PISItem"),
-        computed(money("VALOR_PIS", &R::txt_vl_PIS_Item, "txt_vl_PIS_Item")),
-        plain("QUANT_BC_PROD_PIS", &R::txt_quant_vend_PIS, "txt_quant_vend_PIS"),
+        computed(moneyField("VALOR_BC_PIS", &R::txt_BC_PIS_Item, "txt_BC_PIS_Item")),
+        plainField("ALIQ_PIS", &R::txt_PISItem, "txt_PISItem"),
+        computed(moneyField("VALOR_PIS", &R::txt_vl_PIS_Item, "txt_vl_PIS_Item")),
+        plainField("QUANT_BC_PROD_PIS", &R::txt_quant_vend_PIS, "txt_quant_vend_PIS"),
         box("VALOR_ALIQ_PIS", Kind::Number, &R::txt_aliq_valor_pis, "txt_aliq_valor_pis", Mask::PerUnit),
         box("MODALIDADE_BC_COFINS_ST", Kind::TextIfSet, &R::cbo_modalidade_cofins, "cbo_modalidade_cofins"),
-        plain("ALIQ_COFINS", &R::txt_COFINSItem, "txt_COFINSItem"),
-        computed(money("VALOR_BC_COFINS", &R::txt_vl_BC_COFINS_Item, "txt_vl_BC_COFINS_Item")),
-        plain("QUANT_BC_PROD_COFINS", &R::txt_quant_vend_COFINS, "txt_quant_vend_COFINS"),
+        plainField("ALIQ_COFINS", &R::txt_COFINSItem, "txt_COFINSItem"),
+        computed(moneyField("VALOR_BC_COFINS", &R::txt_vl_BC_COFINS_Item, "txt_vl_BC_COFINS_Item")),
+        plainField("QUANT_BC_PROD_COFINS", &R::txt_quant_vend_COFINS, "txt_quant_vend_COFINS"),
         box("VALOR_ALIQ_COFINS", Kind::Number, &R::txt_aliq_valor_cofins, "txt_aliq_valor_cofins", Mask::PerUnit),
-        computed(money("VALOR_COFINS", &R::txt_vl_COFINS_Item, "txt_vl_COFINS_Item")),
+        computed(moneyField("VALOR_COFINS", &R::txt_vl_COFINS_Item, "txt_vl_COFINS_Item")),
         text("InfAdProd", &R::txt_InfAdProd, "txt_InfAdProd"),
     };
     return fields;
@@ -201,7 +201,7 @@ const std::vector<Field>& declarationFields()
         text("LOCAL_DESEMBARACO_UF", &R::cbo_UF_Desembaraco_Ad, "cbo_UF_Desembaraco_Ad"),
         box("DATA_DESEMBARACO", Kind::Date, &R::txt_Data_Desembaraco_Ad, "txt_Data_Desembaraco_Ad"),
         text("TIPO_VIA_TRANSPORTE", &R::cbo_Tipo_Via_Transporte_DI, "cbo_Tipo_Via_Transporte_DI"),
-        plain("VALOR_AFRMM", &R::txt_Valor_AFRMM, "txt_Valor_AFRMM"),
+        plainField("VALOR_AFRMM", &R::txt_Valor_AFRMM, "txt_Valor_AFRMM"),
         text("TIPO_INTERMEDIO", &R::cbo_Tipo_Via_Intermedio_DI, "cbo_Tipo_Via_Intermedio_DI"),
         text("CNPJ_ENCOMENDANTE", &R::txt_CNPJ_Encomendante_DI, "txt_CNPJ_Encomendante_DI"),
         text("UF_ENCOMENDANTE", &R::txt_UF_Encomendante_DI, "txt_UF_Encomendante_DI"),
@@ -218,7 +218,7 @@ const std::vector<Field>& additionFields()
         text("N_ADICAO", &R::txt_N_ADICAO_DI, "txt_N_ADICAO_DI"),
         text("N_SEQUENCIAL", &R::txt_N_Seq_Ad_DI, "txt_N_Seq_Ad_DI"),
         text("COD_FABRICANTE", &R::txt_Cod_Fabricante_Ad, "txt_Cod_Fabricante_Ad"),
-        plain("VALOR_DESCONTO_ADICAO", &R::txt_Desconto_Ad_DI, "txt_Desconto_Ad_DI"),
+        plainField("VALOR_DESCONTO_ADICAO", &R::txt_Desconto_Ad_DI, "txt_Desconto_Ad_DI"),
         text("N_DRAWBACK_CONCESSORIO", &R::txt_DrawBack_Concessorio, "txt_DrawBack_Concessorio"),
     };
     return fields;
@@ -380,7 +380,7 @@ QString shownNumber(const platform::Decimal& value, Mask mask)
 
 // Amounts, quantities and rates (at most 4 places) are held to the range in which every value
 // at their column's scale stays exact on SQLite too (15 significant digits), so the invoice's
-// sums over them stay exact to the cent: a money column takes at most 13 digits before the
+// sums over them stay exact to the cent: a moneyField column takes at most 13 digits before the
 // comma. The unit value (10 places) is never summed and keeps the check of the value alone.
 QString outOfExactRange(platform::Database& db, const QString& table, const QString& column, const QString& caption, const QVariant& value)
 {
@@ -482,7 +482,7 @@ void fillItemFromRow(platform::Database& db, const platform::RowReader& row, Ite
             break;
         default:
             // A value the user edits shows every place its column keeps, so a confirmation
-            // without a change writes it back as it was: a plain number is exact already (and
+            // without a change writes it back as it was: a plainField number is exact already (and
             // keeps the "0" the tax chain tells apart from "0,00"), a masked one is shown whole.
             // The tax chain's values keep their masks.
             item.*field.text = field.computed || field.mask == Mask::Plain

@@ -12,7 +12,7 @@ using namespace taxtext;
 
 namespace {
 
-const Decimal kHundred = Decimal::fromInt(100);
+const Decimal kStHundred = Decimal::fromInt(100);
 
 // The rates and amounts one run reads; nothing when a box is not a number.
 struct StInputs {
@@ -72,7 +72,7 @@ void fcpSt(InvoiceItemTaxBoxes& b, const StInputs& in)
 // FCP-ST rates on it, less the own ICMS.
 void stOnBase(InvoiceItemTaxBoxes& b, const StInputs& in, const Decimal& stBase, const Decimal& own)
 {
-    b.txt_CalcICMSSubstitItem = plain(common::exactPercentOf(kHundred - in.rs, stBase.rounded(2)));
+    b.txt_CalcICMSSubstitItem = plain(common::exactPercentOf(kStHundred - in.rs, stBase.rounded(2)));
     const Decimal shown = read(b.txt_CalcICMSSubstitItem).value_or(Decimal());
     b.txt_ValICMSSubstitItem = plain(notBelowZero(common::exactPercentOf(in.f + in.s, shown) - own));
     fcpSt(b, in);
@@ -81,7 +81,7 @@ void stOnBase(InvoiceItemTaxBoxes& b, const StInputs& in, const Decimal& stBase,
 void convencional(InvoiceItemTaxBoxes& b, const StInputs& in)
 {
     const Decimal withIpi = in.gross + in.ipi;
-    const Decimal own = ownIcms(b, in, common::exactPercentOf(kHundred - in.r, withIpi));
+    const Decimal own = ownIcms(b, in, common::exactPercentOf(kStHundred - in.r, withIpi));
     stOnBase(b, in, withIpi, own);
 }
 
@@ -90,13 +90,13 @@ void convencional(InvoiceItemTaxBoxes& b, const StInputs& in)
 void convenio5217(InvoiceItemTaxBoxes& b, const StInputs& in)
 {
     const Decimal withIpi = in.gross + in.ipi;
-    const Decimal own = ownIcms(b, in, common::exactPercentOf(kHundred - in.r, withIpi));
+    const Decimal own = ownIcms(b, in, common::exactPercentOf(kStHundred - in.r, withIpi));
     const Decimal rates = in.f + in.s;
     Decimal stBase;
     Decimal stValue;
-    if (rates < kHundred) {
-        stBase = ((withIpi - own) * kHundred).divided(kHundred - rates, 2);
-        stBase = common::exactPercentOf(kHundred - in.rs, stBase).rounded(2);
+    if (rates < kStHundred) {
+        stBase = ((withIpi - own) * kStHundred).divided(kStHundred - rates, 2);
+        stBase = common::exactPercentOf(kStHundred - in.rs, stBase).rounded(2);
         stValue = notBelowZero(common::exactPercentOf(rates, stBase).rounded(2) - own);
     }
     b.txt_CalcICMSSubstitItem = plain(stBase);
@@ -129,7 +129,7 @@ void InvoiceItemIcmsSt::mvaWithReduction(InvoiceItemTaxBoxes& b)
     const auto in = inputs(b);
     if (!in)
         return;
-    const Decimal own = ownIcms(b, *in, common::exactPercentOf(kHundred - in->r, in->gross));
+    const Decimal own = ownIcms(b, *in, common::exactPercentOf(kStHundred - in->r, in->gross));
     stOnBase(b, *in, mvaBase(*in, in->gross), own);
 }
 

@@ -18,8 +18,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kSaldos = u"ESTOQUE_DEPOSITOS_PROD"_s;
-const QString kQuantidade = u"QUANTIDADE"_s;
+const QString kSaldosTransferencia = u"ESTOQUE_DEPOSITOS_PROD"_s;
+const QString kQuantidadeTransferida = u"QUANTIDADE"_s;
 
 QString caixa()
 {
@@ -33,7 +33,7 @@ platform::Decimal lockedBalance(platform::Database& db, qint64 idDeposito, qint6
                                   u"WHERE ID_ESTOQUE_DEPOSITO = ? AND ID_ITEM = ? AND EXCLUIDO = ?"_s
             + db.dialect().rowLockSuffix,
         { idDeposito, idItem, false });
-    return row ? row->decimal(kQuantidade) : platform::Decimal();
+    return row ? row->decimal(kQuantidadeTransferida) : platform::Decimal();
 }
 
 } // namespace
@@ -42,7 +42,7 @@ platform::TypedValue quantidadeTransferencia(platform::Database& db, const QStri
 {
     platform::BoxRule rule;
     rule.emptyIsZero = true;
-    return platform::typedValue(db, kSaldos, kQuantidade, caixa(), digitada, rule);
+    return platform::typedValue(db, kSaldosTransferencia, kQuantidadeTransferida, caixa(), digitada, rule);
 }
 
 RecusaTransferencia verificaTransferencia(const TransferenciaEstoque& transferencia)
@@ -93,8 +93,8 @@ void MOVIMENTACAO_ESTOQUE(platform::Database& db, const AutorTransferencia& auto
         throw platform::TypedValueRefusal(textoRecusa(recusa));
     // The history and both balances carry the quantity as given: one with more places than
     // the balances keep is refused, never rounded.
-    platform::TypedBoxes boxes(db, kSaldos);
-    boxes.fit(kQuantidade, caixa(), transferencia.quantidade);
+    platform::TypedBoxes boxes(db, kSaldosTransferencia);
+    boxes.fit(kQuantidadeTransferida, caixa(), transferencia.quantidade);
     boxes.throwIfRefused();
     const platform::Decimal& quantidade = transferencia.quantidade;
     // Both warehouses and both balances are locked together in key order, whatever the
@@ -117,7 +117,7 @@ void MOVIMENTACAO_ESTOQUE(platform::Database& db, const AutorTransferencia& auto
         // Both new balances must fit their column before either is written.
         for (const common::StockMove& move : moves) {
             const platform::Decimal moved = move.direction == common::StockDirection::In ? quantidade : -quantidade;
-            boxes.fit(kQuantidade, caixa(), lockedBalance(db, move.idDeposito, transferencia.idItem) + moved);
+            boxes.fit(kQuantidadeTransferida, caixa(), lockedBalance(db, move.idDeposito, transferencia.idItem) + moved);
             if (!boxes.ok())
                 throw platform::TypedValueRefusal(platform::overflowRefusal(caixa()));
         }

@@ -19,7 +19,7 @@ const QString kMaintenance = u"MAQUINAS_EQUIPAMENTOS_MANUTENCAO"_s;
 const QString kMaintenanceKey = u"ID_MAQUINA_EQUIPAMENTO_MANUTENCAO"_s;
 const QString kParts = u"MAQUINAS_EQUIPAMENTOS_MANUTENCAO_ITENS"_s;
 const QString kPartKey = u"ID_MAQUINA_EQUIPAMENTO_MANUTENCAO_ITEM"_s;
-const QString kMachineKey = u"ID_MAQUINA_EQUIPAMENTO"_s;
+const QString kMaintainedMachineKey = u"ID_MAQUINA_EQUIPAMENTO"_s;
 
 // Inserts the row, or updates the live row that still matches every owner key. The row is
 // locked first and must still hold what the window loaded: a record another workstation saved
@@ -68,7 +68,7 @@ RecordSave saveMaintenance(platform::Database& db, const common::AuditStamp& sta
     if (!horas.problem.isEmpty())
         return { 0, horas.problem };
     return writeRow(db, stamp, { kMaintenance, kMaintenanceKey, id, u"Esta manutenção"_s, std::nullopt, input.loaded },
-        { { kMachineKey, idMaquina } },
+        { { kMaintainedMachineKey, idMaquina } },
         { { u"ID_ENTIDADE_COLABORADOR"_s, qMax<qint64>(input.idColaborador, 0) },
             { u"ID_ENTIDADE_RESPONSAVEL"_s, qMax<qint64>(input.idResponsavel, 0) }, { u"Tipo_Manutencao"_s, input.tipo },
             { u"Data_Parada"_s, *parada }, { u"Turno"_s, common::textOrNull(input.turno) }, { u"Data_Liberacao"_s, liberacao.value },
@@ -117,7 +117,7 @@ RecordSave savePart(platform::Database& db, const common::AuditStamp& stamp, qin
     if (!uso.problem.isEmpty())
         return { 0, uso.problem };
     return writeRow(db, stamp, { kParts, kPartKey, id, u"Este material"_s, std::nullopt, input.loaded },
-        { { kMaintenanceKey, idManutencao }, { kMachineKey, idMaquina } },
+        { { kMaintenanceKey, idManutencao }, { kMaintainedMachineKey, idMaquina } },
         { { u"ID_ITEM"_s, qMax<qint64>(input.idItem, 0) }, { u"Data_Uso"_s, uso.value },
             { u"Quantidade"_s, quantidade.value }, { u"Valor"_s, valor.value }, { u"OBS"_s, common::textOrNull(input.obs) } },
         idEmpresa, u"Item da Manutenção não Encontrado."_s);

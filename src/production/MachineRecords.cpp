@@ -16,8 +16,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kTable = u"MAQUINAS_EQUIPAMENTOS"_s;
-const QString kKey = u"ID_MAQUINA_EQUIPAMENTO"_s;
+const QString kMachineTable = u"MAQUINAS_EQUIPAMENTOS"_s;
+const QString kMachineKey = u"ID_MAQUINA_EQUIPAMENTO"_s;
 
 } // namespace
 
@@ -26,7 +26,7 @@ RecordSave saveMachine(platform::Database& db, const common::AuditStamp& stamp, 
     if (input.descricao.isEmpty())
         return { 0, u"Adicione um nome para o Equipamento."_s };
     const auto decimal = [&db](const QString& column, const QString& label, const QString& text) {
-        return decimalBox(db, kTable, column, label, text, EmptyBox::Zero);
+        return decimalBox(db, kMachineTable, column, label, text, EmptyBox::Zero);
     };
     // In the order of the boxes, so the first bad one is the one named.
     const std::vector<std::pair<QString, BoxValue>> numbers {
@@ -39,7 +39,7 @@ RecordSave saveMachine(platform::Database& db, const common::AuditStamp& stamp, 
         { u"Profundidade"_s, decimal(u"Profundidade"_s, u"Prof.mm"_s, input.profundidade) },
         { u"Peso"_s, decimal(u"Peso"_s, u"Peso"_s, input.peso) },
     };
-    platform::TypedBoxes texts(db, kTable);
+    platform::TypedBoxes texts(db, kMachineTable);
     platform::ColumnValues values {
         { u"Descricaco_Maq_Equip"_s, texts.text(u"Descricaco_Maq_Equip"_s, u"Descrição do Equipamento / Máquina"_s, input.descricao) },
         { u"Ativo_Revenda"_s, common::textOrNull(texts.text(u"Ativo_Revenda"_s, u"Ativo/Revanda"_s, input.ativoRevenda)) },
@@ -57,11 +57,11 @@ RecordSave saveMachine(platform::Database& db, const common::AuditStamp& stamp, 
         if (id == 0) {
             values.emplace_back(u"ID_EMPRESA"_s, idEmpresa);
             stamp.addTo(values, common::AuditWrite::Insert);
-            id = db.insert(kTable, kKey, values);
+            id = db.insert(kMachineTable, kMachineKey, values);
         } else {
             stamp.addTo(values, common::AuditWrite::Change);
             const common::LockedRecord machine
-                = common::lockLoadedRecord(db, { kTable, kKey, id, u"Esta Máquina / Equipamento"_s, std::nullopt, input.loaded });
+                = common::lockLoadedRecord(db, { kMachineTable, kMachineKey, id, u"Esta Máquina / Equipamento"_s, std::nullopt, input.loaded });
             if (!machine)
                 return { 0, machine.refusal, u"ATENÇÃO."_s, true };
             if (machine.write(values) != 1)
@@ -91,7 +91,7 @@ bool deleteMachine(platform::Database& db, const common::AuditStamp& stamp, qint
 {
     return platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
-        const bool deleted = common::softDelete(db, common::LiveRows { kTable, { { kKey, id } } }, stamp) == 1;
+        const bool deleted = common::softDelete(db, common::LiveRows { kMachineTable, { { kMachineKey, id } } }, stamp) == 1;
         transaction.commit();
         return deleted;
     });

@@ -24,12 +24,12 @@ using platform::Decimal;
 
 namespace {
 
-const QString kTable = u"NOTA_FISCAL_ENTRADA_ITENS"_s;
-const QString kKey = u"ID_NOTA_FISCAL_ENTRADA_ITEM"_s;
-const QString kMoneyMask = u"###,##0.00"_s;
+const QString kLineTable = u"NOTA_FISCAL_ENTRADA_ITENS"_s;
+const QString kLineKey = u"ID_NOTA_FISCAL_ENTRADA_ITEM"_s;
+const QString kLineMoneyMask = u"###,##0.00"_s;
 const QString kUnitMask = u"###,##0.000000"_s;
 
-QVariant money(const Decimal& value)
+QVariant lineMoney(const Decimal& value)
 {
     return QVariant::fromValue(value);
 }
@@ -46,12 +46,12 @@ platform::ColumnValues lineColumns(const ReceiptLineInput& input, const ReceiptL
     const ReceiptLineChoice& c = input.choice;
     return { { u"ID_CFOP"_s, orZero(c.idCfop) }, { u"ID_ITEM"_s, orZero(c.idItem) }, { u"ID_Unidade"_s, orZero(c.idUnidade) },
         { u"ID_CCusto"_s, orZero(c.idCCusto) }, { u"ID_ESTOQUE_DEPOSITO"_s, orZero(c.idDeposito) },
-        { u"QUANTIDADE"_s, money(numbers.quantidade) }, { u"VALOR_UNITARIO"_s, common::decimalOrNull(numbers.valorUnitario) },
+        { u"QUANTIDADE"_s, lineMoney(numbers.quantidade) }, { u"VALOR_UNITARIO"_s, common::decimalOrNull(numbers.valorUnitario) },
         { u"ALIQ_IPI"_s, common::decimalOrNull(numbers.aliqIpi) }, { u"ALIQ_ICMS"_s, common::decimalOrNull(numbers.aliqIcms) },
-        { u"VALOR_SUBTOTAL"_s, money(amounts.subtotal) }, { u"PED_COMPRA_FORN"_s, common::textOrNull(input.pedidoFornecedor) },
-        { u"VALOR_DESCONTO"_s, money(numbers.desconto) }, { u"BC_ICMS_ST"_s, money(numbers.bcIcmsSt) },
-        { u"VALOR_ICMS_ST"_s, money(numbers.vlIcmsSt) }, { u"ID_NCM"_s, orZero(c.idNcm) },
-        { u"VALOR_ICMS"_s, money(amounts.icms) }, { u"VALOR_IPI"_s, money(amounts.ipi) } };
+        { u"VALOR_SUBTOTAL"_s, lineMoney(amounts.subtotal) }, { u"PED_COMPRA_FORN"_s, common::textOrNull(input.pedidoFornecedor) },
+        { u"VALOR_DESCONTO"_s, lineMoney(numbers.desconto) }, { u"BC_ICMS_ST"_s, lineMoney(numbers.bcIcmsSt) },
+        { u"VALOR_ICMS_ST"_s, lineMoney(numbers.vlIcmsSt) }, { u"ID_NCM"_s, orZero(c.idNcm) },
+        { u"VALOR_ICMS"_s, lineMoney(amounts.icms) }, { u"VALOR_IPI"_s, lineMoney(amounts.ipi) } };
 }
 
 // Every box is checked against its column before anything is computed or written; a
@@ -70,7 +70,7 @@ void checkBoxes(platform::Database& db, const ReceiptLineInput& input)
         { u"VALOR_DESCONTO", u"Valor Desconto", u"txt_Desconto", &ReceiptLineTexts::desconto },
         { u"BC_ICMS_ST", u"B.C. ICMS ST", u"txt_BC_ICMS_ST", &ReceiptLineTexts::bcIcmsSt },
         { u"VALOR_ICMS_ST", u"Valor ICMS ST", u"txt_Vl_ICMS_ST", &ReceiptLineTexts::vlIcmsSt } };
-    platform::TypedBoxes typed(db, kTable);
+    platform::TypedBoxes typed(db, kLineTable);
     for (const Box& box : boxes) {
         if (const platform::TypedValue value = typed.check(QString::fromUtf16(box.column), QString::fromUtf16(box.caption),
                 input.texts.*box.text, platform::BoxRule::notNegative());
@@ -86,7 +86,7 @@ void checkSubtotalFits(platform::Database& db, const platform::ColumnValues& val
 {
     for (const auto& [column, value] : values)
         if (column == u"VALOR_SUBTOTAL"_s)
-            refuseUnfitValue(db, kTable, column, value, u"txt_ValorTotal"_s, u"Valor SubTotal Item"_s);
+            refuseUnfitValue(db, kLineTable, column, value, u"txt_ValorTotal"_s, u"Valor SubTotal Item"_s);
 }
 
 } // namespace
@@ -100,7 +100,7 @@ platform::ComputedValue CALCULA_VALOR_SUBTOTAL_ITEM(platform::Database& db, cons
         // Boxes still being typed: the save names the one that holds no number.
         return { platform::Decimal(), {} };
     }
-    platform::TypedBoxes boxes(db, kTable);
+    platform::TypedBoxes boxes(db, kLineTable);
     (void)boxes.check(u"QUANTIDADE"_s, u"Quantidade"_s, texts.quantidade);
     (void)boxes.check(u"VALOR_UNITARIO"_s, u"Valor Unitário"_s, texts.valorUnitario);
     (void)boxes.check(u"ALIQ_IPI"_s, u"IPI"_s, texts.ipi);
@@ -138,7 +138,7 @@ qint64 SALVAR_RECEBIMENTO_NOTA_ITEM(platform::Database& db, const ReceiptAuthor&
             if (!stored || stored->int64(u"ID_NOTA_FISCAL_ENTRADA"_s) != input.idNotaFiscalEntrada)
                 throw ReceiptRefusal(QString::fromUtf8(kLineNotFoundMessage));
             const common::LockedRecord line
-                = common::requireLoadedRecord(db, { kTable, kKey, id, u"Este item da Nota Fiscal de Entrada"_s, std::nullopt, input.loaded });
+                = common::requireLoadedRecord(db, { kLineTable, kLineKey, id, u"Este item da Nota Fiscal de Entrada"_s, std::nullopt, input.loaded });
             // A delete is final: a warehouse the window loaded deleted was no other workstation's
             // doing while the line was open.
             if (!input.depositoVivoAoCarregar && input.choice.idDeposito > 0
@@ -156,7 +156,7 @@ qint64 SALVAR_RECEBIMENTO_NOTA_ITEM(platform::Database& db, const ReceiptAuthor&
             row.emplace_back(u"ID_PEDIDO_COMPRA_ITEM"_s, 0);
             row.emplace_back(u"EXCLUIDO"_s, false);
             author.stamp.addTo(row, common::AuditWrite::Insert);
-            id = db.insert(kTable, kKey, row);
+            id = db.insert(kLineTable, kLineKey, row);
         }
         postReceiptLine(db, author, id);
         CALCULA_VALOR_TOTAL_NOTA_FISCAL_ENTRADA(db, input.idNotaFiscalEntrada);
@@ -178,7 +178,7 @@ bool EXCLUIR_NOTA_FISCAL_ENTRADA_ITEM(platform::Database& db, const ReceiptAutho
             return false;
         platform::ColumnValues row { { u"EXCLUIDO"_s, true } };
         author.stamp.addTo(row, common::AuditWrite::Change);
-        db.update(kTable, kKey, idLinha, row);
+        db.update(kLineTable, kLineKey, idLinha, row);
         CALCULA_VALOR_TOTAL_NOTA_FISCAL_ENTRADA(db, invoice.toLongLong());
         transaction.commit();
         return true;
@@ -204,9 +204,9 @@ std::vector<ReceiptLineRow> receiptLineRows(platform::Database& db, qint64 compa
     while (q.next()) {
         const bool semDeposito = q.text(u"Nome_Deposito"_s).isEmpty();
         rows.push_back({ q.int64(u"ID_NOTA_FISCAL_ENTRADA_ITEM"_s), q.int64(u"ID_NOTA_FISCAL_ENTRADA"_s), q.text(u"CFOP"_s),
-            q.text(u"DESCRI_EXT_ITEM"_s), q.text(u"Unidade"_s), common::numberOrEmpty(q, u"QUANTIDADE"_s, kMoneyMask),
-            common::numberOrEmpty(q, u"ALIQ_IPI"_s, kMoneyMask), common::numberOrEmpty(q, u"ALIQ_ICMS"_s, kMoneyMask),
-            common::numberOrEmpty(q, u"VALOR_UNITARIO"_s, kUnitMask), common::numberOrEmpty(q, u"VALOR_SUBTOTAL"_s, kMoneyMask),
+            q.text(u"DESCRI_EXT_ITEM"_s), q.text(u"Unidade"_s), common::numberOrEmpty(q, u"QUANTIDADE"_s, kLineMoneyMask),
+            common::numberOrEmpty(q, u"ALIQ_IPI"_s, kLineMoneyMask), common::numberOrEmpty(q, u"ALIQ_ICMS"_s, kLineMoneyMask),
+            common::numberOrEmpty(q, u"VALOR_UNITARIO"_s, kUnitMask), common::numberOrEmpty(q, u"VALOR_SUBTOTAL"_s, kLineMoneyMask),
             q.text(u"CENTRO_CUSTO"_s), q.text(u"PED_COMPRA_FORN"_s),
             semDeposito ? QString::fromUtf8(kNoWarehouseText) : q.text(u"Nome_Deposito"_s), semDeposito });
     }
@@ -236,10 +236,10 @@ std::optional<ReceiptLineRecord> loadReceiptLine(platform::Database& db, qint64 
     t.valorUnitario = common::numberOrEmpty(*row, u"VALOR_UNITARIO"_s, kUnitMask);
     t.ipi = common::plainNumberOrEmpty(*row, u"ALIQ_IPI"_s);
     t.icms = common::plainNumberOrEmpty(*row, u"ALIQ_ICMS"_s);
-    t.desconto = common::numberOrEmpty(*row, u"VALOR_DESCONTO"_s, kMoneyMask);
-    t.bcIcmsSt = common::numberOrEmpty(*row, u"BC_ICMS_ST"_s, kMoneyMask);
-    t.vlIcmsSt = common::numberOrEmpty(*row, u"VALOR_ICMS_ST"_s, kMoneyMask);
-    record.subtotal = common::numberOrEmpty(*row, u"VALOR_SUBTOTAL"_s, kMoneyMask);
+    t.desconto = common::numberOrEmpty(*row, u"VALOR_DESCONTO"_s, kLineMoneyMask);
+    t.bcIcmsSt = common::numberOrEmpty(*row, u"BC_ICMS_ST"_s, kLineMoneyMask);
+    t.vlIcmsSt = common::numberOrEmpty(*row, u"VALOR_ICMS_ST"_s, kLineMoneyMask);
+    record.subtotal = common::numberOrEmpty(*row, u"VALOR_SUBTOTAL"_s, kLineMoneyMask);
     record.pedidoFornecedor = row->text(u"PED_COMPRA_FORN"_s);
     record.cfop = c.idCfop > 0 ? common::RETORNA_CFOP(db, c.idCfop) : QString();
     record.descricao = common::RETORNA_CODIGO_DESCRICAO_ITEM(db, c.idItem, common::kDescricaoExterna);

@@ -19,8 +19,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kTable = u"COMPRAS_REQUISICAO"_s;
-const QString kKey = u"ID_REQUISICAO"_s;
+const QString kRequisitionTable = u"COMPRAS_REQUISICAO"_s;
+const QString kRequisitionKey = u"ID_REQUISICAO"_s;
 
 const QString kSelect = u"SELECT ID_REQUISICAO, ID_ITEM, QUANTIDADE, PRAZO_REQUISICAO, DATA_CADASTRO, HORA_REQUISICAO, SOLICITANTE, "
                         u"OBS, Referencia_Cliente, APROVADA, REPROVADA, Pedido_Gerado, DESCRI_EXT_ITEM, Unidade "
@@ -51,7 +51,7 @@ RequisitionRecord recordFrom(const platform::RowReader& row)
 // The company's live requisition, narrowed to those still pending.
 common::LiveRows pendingRequisition(qint64 idEmpresa, qint64 idRequisicao)
 {
-    return common::LiveRows::byKey(kTable, kKey, idRequisicao)
+    return common::LiveRows::byKey(kRequisitionTable, kRequisitionKey, idRequisicao)
         .where(u"ID_EMPRESA"_s, idEmpresa)
         .where(u"APROVADA"_s, false)
         .where(u"REPROVADA"_s, false);
@@ -61,7 +61,7 @@ common::LiveRows pendingRequisition(qint64 idEmpresa, qint64 idRequisicao)
 
 common::GuardedDocument requisitionDocument(qint64 idEmpresa, qint64 idRequisicao)
 {
-    return { kTable, kKey, idRequisicao, u"A Requisição"_s, idEmpresa };
+    return { kRequisitionTable, kRequisitionKey, idRequisicao, u"A Requisição"_s, idEmpresa };
 }
 
 namespace {
@@ -106,7 +106,7 @@ qint64 Numero_Requisicao(platform::Database& db)
 
 QString readRequisitionTexts(platform::Database& db, const RequisitionTexts& texts, RequisitionEntry& entry)
 {
-    platform::TypedBoxes boxes(db, kTable);
+    platform::TypedBoxes boxes(db, kRequisitionTable);
     platform::BoxRule zeroOrMore = platform::BoxRule::notNegative();
     zeroOrMore.emptyIsZero = true;
     platform::BoxRule required;
@@ -145,7 +145,7 @@ qint64 SALVAR_REQUISICAO(
         platform::Transaction transaction(db);
         qint64 key = idRequisicao;
         if (insert) {
-            key = db.insert(kTable, kKey, values);
+            key = db.insert(kRequisitionTable, kRequisitionKey, values);
         } else {
             common::GuardedDocument requisition = requisitionDocument(idEmpresa, key);
             requisition.loaded = loaded;
@@ -243,7 +243,7 @@ int EXCLUIR_COTACOES(platform::Database& db, const common::AuditStamp& stamp, qi
 {
     return updateEach(db, ids, [&](qint64 id) {
         return common::softDelete(db,
-            common::LiveRows::byKey(kTable, kKey, id)
+            common::LiveRows::byKey(kRequisitionTable, kRequisitionKey, id)
                 .where(u"ID_EMPRESA"_s, idEmpresa)
                 .where(u"APROVADA"_s, true)
                 .where(u"REPROVADA"_s, false)

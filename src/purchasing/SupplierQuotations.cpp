@@ -22,8 +22,8 @@ using platform::Decimal;
 
 namespace {
 
-const QString kTable = u"COMPRAS_COTACAO"_s;
-const QString kKey = u"ID_COTACAO"_s;
+const QString kQuotationTable = u"COMPRAS_COTACAO"_s;
+const QString kQuotationKey = u"ID_COTACAO"_s;
 constexpr int kCents = 2;
 
 // The columns SALVAR_COTACAO writes into a stored quotation (audit columns aside).
@@ -31,10 +31,10 @@ const QStringList kWritten { u"ID_ENTIDADE"_s, u"ID_MOEDA"_s, u"ID_FORMA_PG0TO"_
     u"Telefone"_s, u"Email"_s, u"Data_Cambio"_s, u"Valor_Cambial"_s, u"Quantidade"_s, u"Valor_Original"_s, u"Valor_Desconto"_s,
     u"Valor_Unitario"_s, u"IPI"_s, u"ICMS"_s, u"Valor_Frete"_s, u"SubTotal"_s, u"Prazo_Entrega"_s, u"OBS"_s, u"Gerar_Pedido"_s };
 
-const QString kSelect = u"SELECT C.*, E.RazaoSocial FROM COMPRAS_COTACAO C "
+const QString kQuotationSelect = u"SELECT C.*, E.RazaoSocial FROM COMPRAS_COTACAO C "
                         u"LEFT JOIN ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE AND E.EXCLUIDO = ? "_s;
 
-QuotationRecord recordFrom(const platform::RowReader& row)
+QuotationRecord quotationFrom(const platform::RowReader& row)
 {
     QuotationRecord r;
     r.ID_COTACAO = row.int64(u"ID_COTACAO"_s);
@@ -69,7 +69,7 @@ QuotationRecord recordFrom(const platform::RowReader& row)
     return r;
 }
 
-QVariant number(const Decimal& value)
+QVariant quotationNumber(const Decimal& value)
 {
     return QVariant::fromValue(value);
 }
@@ -83,7 +83,7 @@ void refuse(const QString& message)
 
 common::GuardedDocument supplierQuotationDocument(qint64 idEmpresa, qint64 idCotacao)
 {
-    return { kTable, kKey, idCotacao, u"A Cotação"_s, idEmpresa };
+    return { kQuotationTable, kQuotationKey, idCotacao, u"A Cotação"_s, idEmpresa };
 }
 
 namespace {
@@ -104,17 +104,17 @@ QuotationAmounts CALCULA_VALOR_SUBTOTAL(const Decimal& original, const Decimal& 
 
 QuotationRecalculation CALCULA_VALOR_SUBTOTAL(platform::Database& db, const QString& original, const QString& desconto, const QString& quantidade)
 {
-    platform::TypedBoxes boxes(db, kTable);
+    platform::TypedBoxes boxes(db, kQuotationTable);
     platform::BoxRule zeroWhenEmpty;
     zeroWhenEmpty.emptyIsZero = true;
-    // What is not a number counts as 0 here; what is one must fit its column.
-    const auto number = [&](const QString& column, const QString& caption, const QString& text) {
+    // What is not a quotationNumber counts as 0 here; what is one must fit its column.
+    const auto quotationNumber = [&](const QString& column, const QString& caption, const QString& text) {
         return boxes.decimal(column, caption, platform::parseNumber(text) ? text : QString(), zeroWhenEmpty);
     };
     QuotationRecalculation result;
-    result.original = number(u"Valor_Original"_s, u"Valor Unit.Orig."_s, original);
-    const Decimal d = number(u"Valor_Desconto"_s, u"% Desconto"_s, desconto);
-    const Decimal q = number(u"Quantidade"_s, u"Qtde"_s, quantidade);
+    result.original = quotationNumber(u"Valor_Original"_s, u"Valor Unit.Orig."_s, original);
+    const Decimal d = quotationNumber(u"Valor_Desconto"_s, u"% Desconto"_s, desconto);
+    const Decimal q = quotationNumber(u"Quantidade"_s, u"Qtde"_s, quantidade);
     if (!boxes.ok()) {
         result.refusal = boxes.refusal();
         return result;
@@ -133,7 +133,7 @@ QString readQuotationEntryTexts(platform::Database& db, const QuotationEntryText
     using Texts = QuotationEntryTexts;
     if (refusedBox)
         *refusedBox = nullptr;
-    platform::TypedBoxes boxes(db, kTable);
+    platform::TypedBoxes boxes(db, kQuotationTable);
     const auto check = [&](const QString& column, const QString& caption, QString Texts::*box, const platform::BoxRule& rule = {}) {
         const platform::TypedValue value = boxes.check(column, caption, texts.*box, rule);
         if (!value.ok() && refusedBox && !*refusedBox)
@@ -202,16 +202,16 @@ qint64 SALVAR_COTACAO(platform::Database& db, const common::AuditStamp& stamp, q
             { u"ID_FORMA_PG0TO"_s, std::max<qint64>(entry.ID_FORMA_PG0TO, 0) }, { u"ID_CCusto"_s, std::max<qint64>(entry.ID_CCusto, 0) },
             { u"ID_RASTREIO"_s, std::max<qint64>(entry.ID_RASTREIO, 0) }, { u"Contato"_s, common::textOrNull(entry.Contato) },
             { u"Telefone"_s, common::textOrNull(entry.Telefone) }, { u"Email"_s, common::textOrNull(entry.Email) },
-            { u"Data_Cambio"_s, common::dateOrNull(entry.Data_Cambio) }, { u"Valor_Cambial"_s, number(entry.Valor_Cambial) },
-            { u"Quantidade"_s, number(entry.Quantidade) }, { u"Valor_Original"_s, number(entry.Valor_Original) },
-            { u"Valor_Desconto"_s, number(entry.Valor_Desconto) }, { u"Valor_Unitario"_s, number(amounts.Valor_Unitario) },
-            { u"IPI"_s, number(entry.IPI) }, { u"ICMS"_s, number(entry.ICMS) }, { u"Valor_Frete"_s, number(entry.Valor_Frete) },
-            { u"SubTotal"_s, number(amounts.SubTotal) }, { u"Prazo_Entrega"_s, entry.Prazo_Entrega },
+            { u"Data_Cambio"_s, common::dateOrNull(entry.Data_Cambio) }, { u"Valor_Cambial"_s, quotationNumber(entry.Valor_Cambial) },
+            { u"Quantidade"_s, quotationNumber(entry.Quantidade) }, { u"Valor_Original"_s, quotationNumber(entry.Valor_Original) },
+            { u"Valor_Desconto"_s, quotationNumber(entry.Valor_Desconto) }, { u"Valor_Unitario"_s, quotationNumber(amounts.Valor_Unitario) },
+            { u"IPI"_s, quotationNumber(entry.IPI) }, { u"ICMS"_s, quotationNumber(entry.ICMS) }, { u"Valor_Frete"_s, quotationNumber(entry.Valor_Frete) },
+            { u"SubTotal"_s, quotationNumber(amounts.SubTotal) }, { u"Prazo_Entrega"_s, entry.Prazo_Entrega },
             { u"OBS"_s, common::textOrNull(entry.OBS) }, { u"Gerar_Pedido"_s, entry.Gerar_Pedido } });
 
     // The conditional update below does not check values, so every one is held against its column here.
     for (const auto& [column, value] : values) {
-        if (const QString problem = db.checkValue(kTable, column, value); !problem.isEmpty())
+        if (const QString problem = db.checkValue(kQuotationTable, column, value); !problem.isEmpty())
             refuse(problem);
     }
 
@@ -228,7 +228,7 @@ qint64 SALVAR_COTACAO(platform::Database& db, const common::AuditStamp& stamp, q
             row.insert(row.end(),
                 { { u"ID_EMPRESA"_s, idEmpresa }, { u"ID_REQUISICAO"_s, idRequisicao },
                     { u"ID_ITEM"_s, requisition->int64(u"ID_ITEM"_s) }, { u"Pedido_Gerado"_s, false }, { u"EXCLUIDO"_s, false } });
-            key = db.insert(kTable, kKey, row);
+            key = db.insert(kQuotationTable, kQuotationKey, row);
         } else {
             common::GuardedDocument quotation = supplierQuotationDocument(idEmpresa, idCotacao);
             quotation.loaded = loaded;
@@ -249,21 +249,21 @@ qint64 SALVAR_COTACAO(platform::Database& db, const common::AuditStamp& stamp, q
 
 std::vector<QuotationRecord> CARREGA_LISTVIEW_COTACOES(platform::Database& db, qint64 idEmpresa, qint64 idRequisicao)
 {
-    platform::Query query = db.select(kSelect
+    platform::Query query = db.select(kQuotationSelect
             + u"WHERE C.EXCLUIDO = ? AND C.ID_REQUISICAO = ? AND C.ID_EMPRESA = ? AND C.Pedido_Gerado = ? ORDER BY C.ID_COTACAO DESC"_s,
         { false, false, idRequisicao, idEmpresa, false });
     std::vector<QuotationRecord> rows;
     while (query.next())
-        rows.push_back(recordFrom(query));
+        rows.push_back(quotationFrom(query));
     return rows;
 }
 
 std::optional<QuotationRecord> CARREGAR_COTACAO_EDITANDO(platform::Database& db, qint64 idEmpresa, qint64 idCotacao)
 {
-    const auto row = db.selectOne(kSelect + u"WHERE C.ID_COTACAO = ? AND C.ID_EMPRESA = ?"_s, { false, idCotacao, idEmpresa });
+    const auto row = db.selectOne(kQuotationSelect + u"WHERE C.ID_COTACAO = ? AND C.ID_EMPRESA = ?"_s, { false, idCotacao, idEmpresa });
     if (!row)
         return std::nullopt;
-    return recordFrom(*row);
+    return quotationFrom(*row);
 }
 
 void SALVAR_COTACAO_PARA_COMPRAR(
@@ -278,7 +278,7 @@ void SALVAR_COTACAO_PARA_COMPRAR(
             refuse(problem);
         platform::ColumnValues values = stamp.columns(common::AuditWrite::Change);
         values.emplace_back(u"Gerar_Pedido"_s, true);
-        (void)db.update(kTable, kKey, idCotacao, values);
+        (void)db.update(kQuotationTable, kQuotationKey, idCotacao, values);
         transaction.commit();
     });
 }

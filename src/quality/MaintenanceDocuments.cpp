@@ -13,8 +13,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kTable = u"R_MANUTENCAO_DOCUMENTOS"_s;
-const QString kKey = u"ID_DOCUMENTO"_s;
+const QString kDocumentTable = u"R_MANUTENCAO_DOCUMENTOS"_s;
+const QString kDocumentKey = u"ID_DOCUMENTO"_s;
 
 } // namespace
 
@@ -33,8 +33,8 @@ qint64 SALVAR_DOCUMENTO(platform::Database& db, const common::AuditStamp& stamp,
             {u"Nome_Documento"_s, nome.isEmpty() ? QString::fromUtf8(kSemNome) : nome}, {u"Tipo"_s, tipo},
             {u"Tamanho"_s, QVariant::fromValue(sizeInKilobytes(bytes.size()))}};
         stamp.addTo(values, common::AuditWrite::Insert);
-        const qint64 id = db.insert(kTable, kKey, values);
-        db.writeBlob(kTable, u"Documento"_s, kKey, id, bytes);
+        const qint64 id = db.insert(kDocumentTable, kDocumentKey, values);
+        db.writeBlob(kDocumentTable, u"Documento"_s, kDocumentKey, id, bytes);
         transaction.commit();
         return id;
     });
@@ -48,7 +48,7 @@ std::vector<DocumentListRow> CARREGA_LISTVIEW_DOCUMENTOS(platform::Database& db,
                                   u"WHERE EXCLUIDO = ? AND ID_EMPRESA = ? AND ID_MANUTENCAO = ? AND Tipo = ? ORDER BY ID_DOCUMENTO"_s,
         {false, idEmpresa, idManutencao, tipo});
     while (q.next())
-        rows.push_back({q.int64(kKey), q.int64(u"ID_MANUTENCAO"_s), q.text(u"Nome_Documento"_s), q.text(u"Tipo"_s)});
+        rows.push_back({q.int64(kDocumentKey), q.int64(u"ID_MANUTENCAO"_s), q.text(u"Nome_Documento"_s), q.text(u"Tipo"_s)});
     return rows;
 }
 

@@ -15,8 +15,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kTable = u"R_MANUTENCAO"_s;
-const QString kKey = u"ID_MANUTENCAO"_s;
+const QString kMaintenanceTable = u"R_MANUTENCAO"_s;
+const QString kMaintenanceKey = u"ID_MANUTENCAO"_s;
 
 } // namespace
 
@@ -38,14 +38,14 @@ qint64 SALVAR_MANUTENCAO(platform::Database& db, const common::AuditStamp& stamp
             values.insert(values.end(),
                 {{u"ID_EMPRESA"_s, idEmpresa}, {u"ID_ITEM"_s, record.ID_ITEM}, {u"ID_ENTIDADE"_s, std::max<qint64>(record.ID_ENTIDADE, 0)}});
             stamp.addTo(values, common::AuditWrite::Insert);
-            idManutencao = db.insert(kTable, kKey, values);
+            idManutencao = db.insert(kMaintenanceTable, kMaintenanceKey, values);
         } else {
             if (!isLiveRecord(db, idEmpresa, idManutencao))
                 throw RecordRefusal(QString::fromUtf8(kRecordNotFoundMessage));
             stamp.addTo(values, common::AuditWrite::Change);
             // Only the live row still holding what the panel loaded: one saved or deleted since is
             // told, not written.
-            (void)common::saveLoadedRecord(db, {kTable, kKey, idManutencao, u"Esta manutenção"_s, idEmpresa, record.loaded}, values);
+            (void)common::saveLoadedRecord(db, {kMaintenanceTable, kMaintenanceKey, idManutencao, u"Esta manutenção"_s, idEmpresa, record.loaded}, values);
         }
         transaction.commit();
         return idManutencao;
@@ -67,7 +67,7 @@ std::optional<MaintenanceRecord> CARREGAR_MANUTENCAO_EDITANDO(platform::Database
         {idManutencao, idEmpresa, false});
     if (!row)
         return std::nullopt;
-    return MaintenanceRecord {row->int64(kKey), row->int64(u"ID_ITEM"_s), row->int64(u"ID_ENTIDADE"_s), row->date(u"Data_Manutencao"_s),
+    return MaintenanceRecord {row->int64(kMaintenanceKey), row->int64(u"ID_ITEM"_s), row->int64(u"ID_ENTIDADE"_s), row->date(u"Data_Manutencao"_s),
         common::LoadedRecord::of(*row, QStringList {u"Data_Manutencao"_s})};
 }
 
@@ -88,7 +88,7 @@ std::vector<MaintenanceListRow> CARREGA_LISTVIEW_MANUTENCOES(platform::Database&
     std::vector<MaintenanceListRow> rows;
     platform::Query q = db.select(sql, params);
     while (q.next())
-        rows.push_back({q.int64(kKey), q.int64(u"ID_EMPRESA"_s), q.text(u"DESCRI_EXT_ITEM"_s), q.text(u"COD_EXT_ITEM"_s),
+        rows.push_back({q.int64(kMaintenanceKey), q.int64(u"ID_EMPRESA"_s), q.text(u"DESCRI_EXT_ITEM"_s), q.text(u"COD_EXT_ITEM"_s),
             q.text(u"RazaoSocial"_s), q.date(u"Data_Manutencao"_s)});
     return rows;
 }

@@ -11,8 +11,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kTable = u"PDF_PROTOTIPO"_s;
-const QString kKey = u"ID_DOCUMENTO"_s;
+const QString kPdfTable = u"PDF_PROTOTIPO"_s;
+const QString kPdfKey = u"ID_DOCUMENTO"_s;
 const QString kNome = u"Nome Documento"_s;
 const QString kDocumento = u"Documento"_s;
 
@@ -33,8 +33,8 @@ qint64 SALVAR_PDF(platform::Database& db, const QString& caminho, const QString&
     const QByteArray bytes = storedFileBytes(caminho);
     return platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
-        const qint64 id = db.insert(kTable, kKey, {{kNome, nome}});
-        db.writeBlob(kTable, kDocumento, kKey, id, bytes);
+        const qint64 id = db.insert(kPdfTable, kPdfKey, {{kNome, nome}});
+        db.writeBlob(kPdfTable, kDocumento, kPdfKey, id, bytes);
         transaction.commit();
         return id;
     });
@@ -48,13 +48,13 @@ std::vector<PdfStoreRow> CARREGA_LISTVIEW_DOCS(platform::Database& db)
             + u" AS Nome, substr(Documento, 1, ?) AS Inicio FROM PDF_PROTOTIPO ORDER BY ID_DOCUMENTO"_s,
         {kPdfStorePreviewChars * 2});
     while (q.next())
-        rows.push_back({q.int64(kKey), q.text(u"Nome"_s), asUtf16(q.blob(u"Inicio"_s))});
+        rows.push_back({q.int64(kPdfKey), q.text(u"Nome"_s), asUtf16(q.blob(u"Inicio"_s))});
     return rows;
 }
 
 std::optional<QByteArray> storedPdf(platform::Database& db, qint64 idDocumento)
 {
-    return db.readBlob(kTable, kDocumento, kKey, idDocumento);
+    return db.readBlob(kPdfTable, kDocumento, kPdfKey, idDocumento);
 }
 
 } // namespace quality

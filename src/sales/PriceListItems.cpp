@@ -28,7 +28,7 @@ const QString kItemDeletedElsewhere = common::deletedElsewhere(kItemName);
 const QStringList kItemColumns { u"ID_LISTA_PRECO"_s, u"ID_ITEM"_s, u"Valor_Unitario"_s, u"Dt_Vigencia"_s, u"ID_ENTIDADE_VENDEDOR"_s, u"Comissao"_s,
                                  u"OBS"_s, u"Identificacao"_s };
 
-common::LiveRows liveItem(qint64 idEmpresa, qint64 idRow)
+common::LiveRows livePriceListItem(qint64 idEmpresa, qint64 idRow)
 {
     return common::LiveRows::byKey(u"LISTA_PRECO_ITENS"_s, u"ID_LISTA_PRECO_ITEM"_s, idRow).where(u"ID_EMPRESA"_s, idEmpresa);
 }
@@ -88,7 +88,7 @@ qint64 SALVAR_LISTA_PRECO_ITEM(platform::Database& db, const common::AuditStamp&
             // The row itself, locked under its list: one another workstation saved since the
             // window loaded it is not written over.
             (void)common::saveLoadedRecord(db, { u"LISTA_PRECO_ITENS"_s, u"ID_LISTA_PRECO_ITEM"_s, idRow, kItemName, idEmpresa, loaded },
-                                           liveItem(idEmpresa, idRow), values);
+                                           livePriceListItem(idEmpresa, idRow), values);
         }
         transaction.commit();
         return idRow;
@@ -120,7 +120,7 @@ void EXCLUIR_LISTA_PRECO_ITEM(platform::Database& db, const common::AuditStamp& 
         platform::Transaction transaction(db);
         const qint64 idLista = listOfRow(db, idEmpresa, idRow);
         SALVAR_ALTERACAO_AO_ALTERAR_ITEM_SALVAR_OU_EXCLUIR(db, stamp, idEmpresa, idLista);
-        (void)common::requireChanged(common::updateLiveRows(db, liveItem(idEmpresa, idRow), values), kItemDeletedElsewhere);
+        (void)common::requireChanged(common::updateLiveRows(db, livePriceListItem(idEmpresa, idRow), values), kItemDeletedElsewhere);
         transaction.commit();
     });
 }

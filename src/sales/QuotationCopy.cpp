@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kEmAberto = u"Em Aberto"_s;
+const QString kCopiaEmAberto = u"Em Aberto"_s;
 
 // Columns carried value for value, nulls included.
 const QStringList kHeaderCopied { u"ID_EMPRESA"_s, u"ID_ENTIDADE"_s, u"ID_ENTIDADE_END"_s, u"ID_ENTIDADE_REP"_s, u"ID_ENTIDADE_CONTATO"_s,
@@ -42,7 +42,7 @@ qint64 DUPLICAR_ORCAMENTO(platform::Database& db, const common::AuditStamp& stam
             header.emplace_back(kHeaderCopied.at(i), source.value(kHeaderCopied.at(i)));
         header.emplace_back(u"DATA_CADASTRO"_s, stamp.date);
         stamp.addTo(header, common::AuditWrite::Change);
-        header.emplace_back(u"Status"_s, kEmAberto);
+        header.emplace_back(u"Status"_s, kCopiaEmAberto);
         header.emplace_back(u"N_Pedido_Venda"_s, 0);
         const qint64 copy = db.insert(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s, header);
 
@@ -57,7 +57,7 @@ qint64 DUPLICAR_ORCAMENTO(platform::Database& db, const common::AuditStamp& stam
                 for (int i = 0; i < kLineCopied.size(); ++i)
                     line.emplace_back(kLineCopied.at(i), query.valueAt(i));
                 stamp.addTo(line, common::AuditWrite::Insert);
-                line.emplace_back(u"Status"_s, kEmAberto);
+                line.emplace_back(u"Status"_s, kCopiaEmAberto);
                 line.emplace_back(u"Pedido_Gerado"_s, false);
                 lines.push_back(std::move(line));
             }

@@ -9,7 +9,7 @@ using common::LER_INI;
 using namespace Qt::StringLiterals;
 
 namespace {
-const QString kSection = u"Acesso"_s;
+const QString kAccessSection = u"Acesso"_s;
 }
 
 QString firstAccessUserName()
@@ -20,9 +20,9 @@ QString firstAccessUserName()
 LoginSettings LoginSettings::read(const QString& configurationFile)
 {
     LoginSettings settings;
-    settings.support.user = LER_INI(kSection, u"Usuario_Suporte"_s, configurationFile).trimmed();
-    settings.support.passwordHash = LER_INI(kSection, u"Senha_Suporte"_s, configurationFile).trimmed();
-    settings.firstAccess.passwordHash = LER_INI(kSection, u"Senha_Primeiro_Acesso"_s, configurationFile).trimmed();
+    settings.support.user = LER_INI(kAccessSection, u"Usuario_Suporte"_s, configurationFile).trimmed();
+    settings.support.passwordHash = LER_INI(kAccessSection, u"Senha_Suporte"_s, configurationFile).trimmed();
+    settings.firstAccess.passwordHash = LER_INI(kAccessSection, u"Senha_Primeiro_Acesso"_s, configurationFile).trimmed();
     if (!settings.firstAccess.passwordHash.isEmpty())
         settings.firstAccess.user = firstAccessUserName();
     return settings;

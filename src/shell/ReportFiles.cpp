@@ -22,7 +22,7 @@ namespace {
 const QString updateSection = QStringLiteral("Atualizacao");
 constexpr qint64 maxReportFileBytes = qint64(16) << 20;
 
-QString native(const QString& path)
+QString nativeReportPath(const QString& path)
 {
     return QDir::toNativeSeparators(path);
 }
@@ -94,9 +94,9 @@ UpdateOutcome ReportFiles::moveAside(const QString& target) const
     if (folder.isEmpty() || !existsOrLinks(folder))
         return UpdateOutcome::success();
     if (existsOrLinks(target))
-        return UpdateOutcome::failure(QStringLiteral("A pasta %1 já existe.").arg(native(target)));
+        return UpdateOutcome::failure(QStringLiteral("A pasta %1 já existe.").arg(nativeReportPath(target)));
     if (!QDir().rename(folder, target))
-        return UpdateOutcome::failure(QStringLiteral("Não foi possível mover a pasta %1 para %2.").arg(native(folder), native(target)));
+        return UpdateOutcome::failure(QStringLiteral("Não foi possível mover a pasta %1 para %2.").arg(nativeReportPath(folder), nativeReportPath(target)));
     return UpdateOutcome::success();
 }
 
@@ -119,16 +119,16 @@ UpdateOutcome ReportFiles::VERIFICIAR_RELATORIO_PASTA(const QString& path) const
     if (folder.isEmpty() || name.isEmpty() || name == QLatin1String("..")
         || QDir::cleanPath(file.absolutePath()) != QFileInfo(folder).absoluteFilePath())
         return UpdateOutcome::failure(
-            QStringLiteral("O arquivo de relatório %1 não está na pasta de relatórios %2.").arg(native(path), native(folder)));
+            QStringLiteral("O arquivo de relatório %1 não está na pasta de relatórios %2.").arg(nativeReportPath(path), nativeReportPath(folder)));
 
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
-        return UpdateOutcome::failure(QStringLiteral("Não foi possível criar a pasta de relatórios %1.").arg(native(folder)));
+        return UpdateOutcome::failure(QStringLiteral("Não foi possível criar a pasta de relatórios %1.").arg(nativeReportPath(folder)));
     if (file.exists())
         return UpdateOutcome::success();
 
     if (m_sources.URL_ATUALIZACAO.isEmpty())
         return UpdateOutcome::failure(
-            QStringLiteral("O arquivo de relatório %1 não existe e %2.").arg(native(file.filePath()), noUpdateAddress));
+            QStringLiteral("O arquivo de relatório %1 não existe e %2.").arg(nativeReportPath(file.filePath()), noUpdateAddress));
     const QUrl url = below(m_sources.URL_ATUALIZACAO, QStringLiteral("RELATORIOS/") + QString::fromLatin1(QUrl::toPercentEncoding(name)));
 
     platform::TransferOptions options;
@@ -160,13 +160,13 @@ UpdateOutcome ReportFiles::ATUALIZACAO_COMPLETA() const
 
     const QString program = m_sources.CAMINHO_APLICACAO;
     if (program.isEmpty() || !QDir().mkpath(program))
-        return UpdateOutcome::failure(notRefreshed(QStringLiteral("Não foi possível criar a pasta %1.").arg(native(program))));
+        return UpdateOutcome::failure(notRefreshed(QStringLiteral("Não foi possível criar a pasta %1.").arg(nativeReportPath(program))));
     // Everything is fetched and unpacked beside the reports folder first, on the same disk, so
     // that the folder is swapped with two renames and a failure leaves it as it was.
     QTemporaryDir work(QDir(program).filePath(QStringLiteral("RELATORIOS.atualizando-XXXXXX")));
     if (!work.isValid())
         return UpdateOutcome::failure(
-            notRefreshed(QStringLiteral("Não foi possível criar uma pasta temporária em %1.").arg(native(program))));
+            notRefreshed(QStringLiteral("Não foi possível criar uma pasta temporária em %1.").arg(nativeReportPath(program))));
 
     // The archive holds the SQL the reports run: it is unpacked only when it matches the digest
     // published over HTTPS.
@@ -197,7 +197,7 @@ UpdateOutcome ReportFiles::ATUALIZACAO_COMPLETA() const
 
     const QString staging = work.filePath(QStringLiteral("RELATORIOS"));
     if (!QDir().mkdir(staging))
-        return UpdateOutcome::failure(notRefreshed(QStringLiteral("Não foi possível criar a pasta %1.").arg(native(staging))));
+        return UpdateOutcome::failure(notRefreshed(QStringLiteral("Não foi possível criar a pasta %1.").arg(nativeReportPath(staging))));
     const platform::ZipResult unpacked = platform::ZipArchive::extractAll(archive, staging);
     if (!unpacked.ok)
         return UpdateOutcome::failure(notRefreshed(unpacked.description));
@@ -212,7 +212,7 @@ UpdateOutcome ReportFiles::ATUALIZACAO_COMPLETA() const
     if (!QDir().rename(staging, folder)) {
         if (hadFolder)
             QDir().rename(old, folder);
-        return UpdateOutcome::failure(notRefreshed(QStringLiteral("Não foi possível criar a pasta de relatórios %1.").arg(native(folder))));
+        return UpdateOutcome::failure(notRefreshed(QStringLiteral("Não foi possível criar a pasta de relatórios %1.").arg(nativeReportPath(folder))));
     }
     return UpdateOutcome::success();
 }

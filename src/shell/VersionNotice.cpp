@@ -20,7 +20,7 @@ using common::LER_INI;
 
 namespace {
 
-const QString kSection = QStringLiteral("Versao");
+const QString kVersionSection = QStringLiteral("Versao");
 constexpr int kTimeoutSeconds = 5;
 
 } // namespace
@@ -70,8 +70,8 @@ bool isNewerVersion(const QString& published, const QString& installed)
 std::optional<platform::ConnectionSettings> versionServerSettings(const QString& configurationFile,
                                                                   const QString& programFolder)
 {
-    const QString provider = LER_INI(kSection, QStringLiteral("Provedor"), configurationFile).trimmed().toUpper();
-    const QString database = LER_INI(kSection, QStringLiteral("Banco"), configurationFile).trimmed();
+    const QString provider = LER_INI(kVersionSection, QStringLiteral("Provedor"), configurationFile).trimmed().toUpper();
+    const QString database = LER_INI(kVersionSection, QStringLiteral("Banco"), configurationFile).trimmed();
     if (provider.isEmpty() || database.isEmpty())
         return std::nullopt;
 
@@ -86,7 +86,7 @@ std::optional<platform::ConnectionSettings> versionServerSettings(const QString&
             return std::nullopt;
         return settings;
     }
-    const QString server = LER_INI(kSection, QStringLiteral("Servidor"), configurationFile).trimmed();
+    const QString server = LER_INI(kVersionSection, QStringLiteral("Servidor"), configurationFile).trimmed();
     const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
     settings.host = colon < 0 ? server : server.left(colon);
     if (colon >= 0) {
@@ -96,8 +96,8 @@ std::optional<platform::ConnectionSettings> versionServerSettings(const QString&
             return std::nullopt;
     }
     settings.database = database;
-    settings.user = LER_INI(kSection, QStringLiteral("Usuario"), configurationFile).trimmed();
-    settings.password = LER_INI(kSection, QStringLiteral("Senha"), configurationFile);
+    settings.user = LER_INI(kVersionSection, QStringLiteral("Usuario"), configurationFile).trimmed();
+    settings.password = LER_INI(kVersionSection, QStringLiteral("Senha"), configurationFile);
     return settings;
 }
 

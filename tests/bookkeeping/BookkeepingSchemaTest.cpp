@@ -7,7 +7,6 @@
 #include <set>
 
 using namespace Qt::StringLiterals;
-using schema_fixture::dec;
 using schema_fixture::decimal;
 using schema_fixture::upsert;
 
@@ -51,7 +50,7 @@ protected:
     {
         const qint64 partnerId = partner(name, cnpj);
         return db().insert(u"EMPRESAS"_s, u"ID_EMPRESA"_s,
-            {{u"ID_ENTIDADE"_s, partnerId}, {u"ALIQ_PIS"_s, dec("1.65")}, {u"ALIQ_COFINS"_s, dec("7.60")}});
+            {{u"ID_ENTIDADE"_s, partnerId}, {u"ALIQ_PIS"_s, schema_fixture::dec("1.65")}, {u"ALIQ_COFINS"_s, schema_fixture::dec("7.60")}});
     }
 
     qint64 code(const QString& table, const QString& column, const QString& value)
@@ -148,12 +147,12 @@ TEST_F(BookkeepingSchemaTest, IssuedDocumentsOfThePeriodLeaveOutDeletedAndCancel
         {{u"MODELO"_s, u"55"_s}, {u"SERIE"_s, 1}, {u"TIPO_OPERACAO"_s, u"1 - Saida"_s},
             {u"ChaveXML"_s, u"35240111222333000181550010000000101000000107"_s}, {u"DATA_EMISSAO"_s, QDate(2024, 1, 9)},
             {u"TIPO_PAGAMENTO"_s, u"1 - Pagamento à prazo"_s}, {u"MODALIDADE_FRETE"_s, u"0 - do emitente"_s},
-            {u"TT_VALOR_NOTA"_s, dec("1150.50")}, {u"TT_VALOR_DESCONTO"_s, dec("10.00")},
-            {u"TT_VALOR_ICMS_Deson"_s, dec("12.34")}, {u"TT_VALOR_PRODUTOS"_s, dec("1000.00")},
-            {u"TT_VALOR_FRETE"_s, dec("50.00")}, {u"TT_VALOR_SEGURO"_s, dec("5.00")}, {u"TT_OUTRAS"_s, dec("5.50")},
-            {u"TT_BC_ICMS"_s, dec("1000.00")}, {u"TT_VALOR_ICMS"_s, dec("180.00")}, {u"TT_BC_ICMS_ST"_s, dec("0")},
-            {u"TT_VALOR_ICMS_ST"_s, dec("0")}, {u"TT_VALOR_IPI"_s, dec("100.00")}, {u"TT_VALOR_PIS"_s, dec("16.50")},
-            {u"TT_VALOR_COFINS"_s, dec("76.00")}});
+            {u"TT_VALOR_NOTA"_s, schema_fixture::dec("1150.50")}, {u"TT_VALOR_DESCONTO"_s, schema_fixture::dec("10.00")},
+            {u"TT_VALOR_ICMS_Deson"_s, schema_fixture::dec("12.34")}, {u"TT_VALOR_PRODUTOS"_s, schema_fixture::dec("1000.00")},
+            {u"TT_VALOR_FRETE"_s, schema_fixture::dec("50.00")}, {u"TT_VALOR_SEGURO"_s, schema_fixture::dec("5.00")}, {u"TT_OUTRAS"_s, schema_fixture::dec("5.50")},
+            {u"TT_BC_ICMS"_s, schema_fixture::dec("1000.00")}, {u"TT_VALOR_ICMS"_s, schema_fixture::dec("180.00")}, {u"TT_BC_ICMS_ST"_s, schema_fixture::dec("0")},
+            {u"TT_VALOR_ICMS_ST"_s, schema_fixture::dec("0")}, {u"TT_VALOR_IPI"_s, schema_fixture::dec("100.00")}, {u"TT_VALOR_PIS"_s, schema_fixture::dec("16.50")},
+            {u"TT_VALOR_COFINS"_s, schema_fixture::dec("76.00")}});
     invoice(m_company, 11, QDate(2024, 1, 11), {{u"CANCELADA"_s, true}});
     invoice(m_company, 12, QDate(2024, 1, 12), {{u"EXCLUIDO"_s, true}});
     invoice(m_company, 13, QDate(2024, 2, 1));
@@ -193,16 +192,16 @@ TEST_F(BookkeepingSchemaTest, IssuedDocumentLinesCarryTheirCodesAndTheInvoicePer
     const qint64 live = invoice(m_company, 10, QDate(2024, 1, 10));
     const qint64 cancelled = invoice(m_company, 11, QDate(2024, 1, 11), {{u"CANCELADA"_s, true}});
     line(live, m_valve, m_pc,
-        {{u"QUANTIDADE"_s, dec("2.3460")}, {u"VALOR_SUBTOTAL"_s, dec("200.00")}, {u"VALOR_DESCONTO"_s, dec("1.50")},
+        {{u"QUANTIDADE"_s, schema_fixture::dec("2.3460")}, {u"VALOR_SUBTOTAL"_s, schema_fixture::dec("200.00")}, {u"VALOR_DESCONTO"_s, schema_fixture::dec("1.50")},
             {u"ID_ESTOQUE_DEPOSITO"_s, 4}, {u"ID_ORIGEM"_s, m_origin0}, {u"ID_CST_ICMS"_s, m_cstIcms}, {u"ID_CFOP"_s, cfop},
-            {u"VALOR_BC_ICMS"_s, dec("200.00")}, {u"ALIQ_ICMS"_s, dec("18")}, {u"VALOR_ICMS"_s, dec("36.00")},
-            {u"VALOR_BC_ICMS_ST"_s, dec("10.00")}, {u"ALIQ_ICMS_ST"_s, dec("4.5")}, {u"VALOR_ICMS_ST"_s, dec("0.45")},
-            {u"ID_CST_IPI"_s, m_cstIpi}, {u"ID_CELI"_s, m_celi}, {u"VALOR_BC_IPI"_s, dec("200.00")},
-            {u"ALIQ_IPI"_s, dec("5")}, {u"VALOR_IPI"_s, dec("10.00")}, {u"ID_CST_PIS"_s, m_cstPis},
-            {u"VALOR_BC_PIS"_s, dec("200.00")}, {u"ALIQ_PIS"_s, dec("1.65")}, {u"QUANT_BC_PROD_PIS"_s, dec("2.5")},
-            {u"VALOR_ALIQ_PIS"_s, dec("0.1234")}, {u"VALOR_PIS"_s, dec("3.30")}, {u"ID_CST_COFINS"_s, m_cstCofins},
-            {u"VALOR_BC_COFINS"_s, dec("200.00")}, {u"ALIQ_COFINS"_s, dec("7.6")}, {u"QUANT_BC_PROD_COFINS"_s, dec("2.5")},
-            {u"VALOR_ALIQ_COFINS"_s, dec("0.5678")}, {u"VALOR_COFINS"_s, dec("15.20")}});
+            {u"VALOR_BC_ICMS"_s, schema_fixture::dec("200.00")}, {u"ALIQ_ICMS"_s, schema_fixture::dec("18")}, {u"VALOR_ICMS"_s, schema_fixture::dec("36.00")},
+            {u"VALOR_BC_ICMS_ST"_s, schema_fixture::dec("10.00")}, {u"ALIQ_ICMS_ST"_s, schema_fixture::dec("4.5")}, {u"VALOR_ICMS_ST"_s, schema_fixture::dec("0.45")},
+            {u"ID_CST_IPI"_s, m_cstIpi}, {u"ID_CELI"_s, m_celi}, {u"VALOR_BC_IPI"_s, schema_fixture::dec("200.00")},
+            {u"ALIQ_IPI"_s, schema_fixture::dec("5")}, {u"VALOR_IPI"_s, schema_fixture::dec("10.00")}, {u"ID_CST_PIS"_s, m_cstPis},
+            {u"VALOR_BC_PIS"_s, schema_fixture::dec("200.00")}, {u"ALIQ_PIS"_s, schema_fixture::dec("1.65")}, {u"QUANT_BC_PROD_PIS"_s, schema_fixture::dec("2.5")},
+            {u"VALOR_ALIQ_PIS"_s, schema_fixture::dec("0.1234")}, {u"VALOR_PIS"_s, schema_fixture::dec("3.30")}, {u"ID_CST_COFINS"_s, m_cstCofins},
+            {u"VALOR_BC_COFINS"_s, schema_fixture::dec("200.00")}, {u"ALIQ_COFINS"_s, schema_fixture::dec("7.6")}, {u"QUANT_BC_PROD_COFINS"_s, schema_fixture::dec("2.5")},
+            {u"VALOR_ALIQ_COFINS"_s, schema_fixture::dec("0.5678")}, {u"VALOR_COFINS"_s, schema_fixture::dec("15.20")}});
     line(live, m_bar, m_box, {{u"EXCLUIDO"_s, true}});
     line(live, m_bar, m_kg);
     line(cancelled, m_bar, m_box);
@@ -272,7 +271,7 @@ TEST_F(BookkeepingSchemaTest, ReceivedDocumentsTakeTheirCodesFromTheLineCfop)
         {u"ID_CST_IPI"_s, m_cstIpi}, {u"ID_CST_PIS"_s, m_cstPis}, {u"ID_CST_COFINS"_s, m_cstCofins}, {u"ID_CELI"_s, m_celi}};
     const qint64 imposing = upsert(db(), u"CFOP"_s, u"ID_CFOP"_s, u"CFOP"_s, u"1101"_s, codes);
     db().update(u"CFOP"_s, u"ID_CFOP"_s, imposing,
-        {{u"Impor_PIS"_s, true}, {u"Aliq_PIS"_s, dec("2.1")}, {u"Impor_COFINS"_s, false}, {u"Aliq_COFINS"_s, dec("9.9")}});
+        {{u"Impor_PIS"_s, true}, {u"Aliq_PIS"_s, schema_fixture::dec("2.1")}, {u"Impor_COFINS"_s, false}, {u"Aliq_COFINS"_s, schema_fixture::dec("9.9")}});
     const qint64 plain = upsert(db(), u"CFOP"_s, u"ID_CFOP"_s, u"CFOP"_s, u"1102"_s, codes);
     db().update(u"CFOP"_s, u"ID_CFOP"_s, plain, {{u"Impor_PIS"_s, false}, {u"Impor_COFINS"_s, false}});
 
@@ -281,15 +280,15 @@ TEST_F(BookkeepingSchemaTest, ReceivedDocumentsTakeTheirCodesFromTheLineCfop)
             {{u"ID_EMPRESA"_s, m_company}, {u"ID_ENTIDADE"_s, m_supplier}, {u"NUMERO_NFe"_s, number},
                 {u"DATA_ENTRADA"_s, QDate(2024, 1, 20)}, {u"DATA_EMISSAO"_s, QDate(2024, 1, 18)},
                 {u"ID_TIPO_DOCUMENTO"_s, nfe}, {u"SERIE"_s, u"2"_s}, {u"CHAVE_NFE"_s, u"3524019876543200011055002000000500"_s},
-                {u"TT_VALOR_NOTA"_s, dec("2000.00")}, {u"TT_DESCONTO"_s, dec("20.00")}, {u"TT_PIS"_s, dec("1.10")},
-                {u"TT_COFINS"_s, dec("2.20")}, {u"EXCLUIDO"_s, deleted}});
+                {u"TT_VALOR_NOTA"_s, schema_fixture::dec("2000.00")}, {u"TT_DESCONTO"_s, schema_fixture::dec("20.00")}, {u"TT_PIS"_s, schema_fixture::dec("1.10")},
+                {u"TT_COFINS"_s, schema_fixture::dec("2.20")}, {u"EXCLUIDO"_s, deleted}});
     };
     const qint64 live = received(500, false);
     received(501, true);
     const auto receivedLine = [&](qint64 item, qint64 unit, qint64 cfop, bool deleted) {
         return db().insert(u"NOTA_FISCAL_ENTRADA_ITENS"_s, u"ID_NOTA_FISCAL_ENTRADA_ITEM"_s,
             {{u"ID_NOTA_FISCAL_ENTRADA"_s, live}, {u"ID_ITEM"_s, item}, {u"ID_Unidade"_s, unit}, {u"ID_CFOP"_s, cfop},
-                {u"QUANTIDADE"_s, dec("10")}, {u"VALOR_SUBTOTAL"_s, dec("1000.00")}, {u"BC_ICMS_ST"_s, dec("0")},
+                {u"QUANTIDADE"_s, schema_fixture::dec("10")}, {u"VALOR_SUBTOTAL"_s, schema_fixture::dec("1000.00")}, {u"BC_ICMS_ST"_s, schema_fixture::dec("0")},
                 {u"EXCLUIDO"_s, deleted}});
     };
     receivedLine(m_valve, m_pc, imposing, false);

@@ -37,7 +37,7 @@ QStringList golden(const QString& name)
 }
 
 // Kept in the build folder for inspection, SQLite run only.
-void keepArtifact(platform::Database& db, const QString& name, const QStringList& lines)
+void keepEfdArtifact(platform::Database& db, const QString& name, const QStringList& lines)
 {
     if (db.engine() != platform::Engine::Sqlite)
         return;
@@ -108,7 +108,7 @@ TEST(EfdExport, TheFixtureFilesAreTheGoldenFiles)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QStringList lines = fixture.lines(c.direction);
-        keepArtifact(fixture.db(), QString::fromLatin1(c.name), lines);
+        keepEfdArtifact(fixture.db(), QString::fromLatin1(c.name), lines);
         EXPECT_EQ(lines, golden(QString::fromLatin1(c.name)));
         EXPECT_EQ(lines.size(), c.lines);
         expectWellFormed(lines);
@@ -294,7 +294,7 @@ TEST(ReceiptTaxes, EachLineCarriesTheBaseItsTaxesWereComputedOn)
     purchasing::CALCULA_VALOR_TOTAL_NOTA_FISCAL_ENTRADA(db, receipt);
 
     const QStringList lines = fixture.lines(EfdDirection::Entries);
-    keepArtifact(db, u"descontos_entradas.txt"_s, lines);
+    keepEfdArtifact(db, u"descontos_entradas.txt"_s, lines);
     expectWellFormed(lines);
     const QStringList documents = withIdentifier(lines, u"C100"_s);
     ASSERT_EQ(documents.size(), 1);
@@ -381,7 +381,7 @@ TEST(EfdExport, ForeignCustomersAndPerUnitRatesKeepTheFileConsistent)
             {u"VALOR_SUBTOTAL"_s, schema_fixture::dec("10.00")}, {u"ID_ORIGEM"_s, codeOfFirstItem(u"ID_ORIGEM"_s)},
             {u"ID_CST_ICMS"_s, codeOfFirstItem(u"ID_CST_ICMS"_s)}, {u"EXCLUIDO"_s, false}});
     const QStringList lines = fixture.lines(EfdDirection::Exits);
-    keepArtifact(db, u"fixture_exterior.txt"_s, lines);
+    keepEfdArtifact(db, u"fixture_exterior.txt"_s, lines);
     expectWellFormed(lines);
 
     for (const QString& line : lines) {
@@ -450,7 +450,7 @@ TEST(FileQuantities, EfdQuantityBasesCarryThreePlaces)
             {u"VALOR_PIS"_s, schema_fixture::dec("123.45")}, {u"QUANT_BC_PROD_COFINS"_s, schema_fixture::dec("12.3449")},
             {u"VALOR_ALIQ_COFINS"_s, schema_fixture::dec("9.9999")}, {u"VALOR_COFINS"_s, schema_fixture::dec("123.45")}});
     const QStringList lines = fixture.lines(EfdDirection::Exits);
-    keepArtifact(db, u"fixture_quantidades.txt"_s, lines);
+    keepEfdArtifact(db, u"fixture_quantidades.txt"_s, lines);
     expectWellFormed(lines);
     const QStringList items = withIdentifier(lines, u"C170"_s);
     ASSERT_EQ(items.size(), 2);
@@ -483,7 +483,7 @@ TEST(FileTexts, EfdNamesKeepTheirWordsApart)
         {{u"RazaoSocial"_s, words[0] + u"\t"_s + words[1] + u"\n"_s + words[2] + u"\r"_s + words[3]}});
     db.update(u"ITEM"_s, u"ID_ITEM"_s, 1001, {{u"DESCRI_EXT_ITEM"_s, u"Parafuso\tsextavado\r\nM8"_s}});
     const QStringList lines = fixture.lines(EfdDirection::Exits);
-    keepArtifact(db, u"fixture_textos.txt"_s, lines);
+    keepEfdArtifact(db, u"fixture_textos.txt"_s, lines);
     expectWellFormed(lines);
     const QStringList participants = withIdentifier(lines, u"0150"_s);
     ASSERT_EQ(participants.size(), 1);
@@ -507,7 +507,7 @@ TEST(FileTexts, EfdFieldsAreSingleSpacedAndTrimmed)
     for (const EfdDirection direction : {EfdDirection::Exits, EfdDirection::Entries}) {
         SCOPED_TRACE(direction == EfdDirection::Exits ? "exits" : "entries");
         const QStringList lines = fixture.lines(direction);
-        keepArtifact(db, direction == EfdDirection::Exits ? u"espacos_saidas.txt"_s : u"espacos_entradas.txt"_s, lines);
+        keepEfdArtifact(db, direction == EfdDirection::Exits ? u"espacos_saidas.txt"_s : u"espacos_entradas.txt"_s, lines);
         expectWellFormed(lines);
         const QStringList participants = withIdentifier(lines, u"0150"_s);
         ASSERT_FALSE(participants.isEmpty());
@@ -556,7 +556,7 @@ TEST(FileTexts, EfdUnicodeBlanksAndSeparatorsAreBlanks)
     for (const EfdDirection direction : {EfdDirection::Exits, EfdDirection::Entries}) {
         SCOPED_TRACE(direction == EfdDirection::Exits ? "exits" : "entries");
         const QStringList lines = fixture.lines(direction);
-        keepArtifact(db, direction == EfdDirection::Exits ? u"brancos_saidas.txt"_s : u"brancos_entradas.txt"_s, lines);
+        keepEfdArtifact(db, direction == EfdDirection::Exits ? u"brancos_saidas.txt"_s : u"brancos_entradas.txt"_s, lines);
         expectWellFormed(lines);
         for (const auto& row : rows) {
             SCOPED_TRACE(row.why);
@@ -629,7 +629,7 @@ TEST(FileTexts, EfdPastedTextsKeepOnlyTheCharactersTheFileHolds)
                 EXPECT_EQ(field(withIdentifier(lines, u"0200"_s).value(0), 2), c.written);
                 EXPECT_EQ(field(withIdentifier(lines, u"C170"_s).value(0), 3), c.written);
             }
-            keepArtifact(db, u"colados_%1.txt"_s.arg(QString::fromLatin1(d.name)), lines);
+            keepEfdArtifact(db, u"colados_%1.txt"_s.arg(QString::fromLatin1(d.name)), lines);
         }
     }
 }
@@ -694,7 +694,7 @@ TEST(FileTexts, EfdUnitsKeepTheMicrometreApartFromTheMetre)
 
     const QStringList lines = fixture.lines(EfdDirection::Exits);
     expectWellFormed(lines);
-    keepArtifact(db, u"unidades_saidas.txt"_s, lines);
+    keepEfdArtifact(db, u"unidades_saidas.txt"_s, lines);
     EXPECT_EQ(withIdentifier(lines, u"0190"_s), (QStringList {u"|0190|UM|MICRON|"_s, u"|0190|M|METRO|"_s}));
     const QStringList items = withIdentifier(lines, u"0200"_s);
     ASSERT_EQ(items.size(), 2);

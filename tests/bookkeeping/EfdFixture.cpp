@@ -7,7 +7,6 @@
 #include "platform/data/Database.h"
 
 using namespace Qt::StringLiterals;
-using schema_fixture::dec;
 using schema_fixture::upsert;
 
 namespace bookkeeping_test {
@@ -47,17 +46,17 @@ void EfdFixture::writeExits()
     // The first two items only; the header's totals are theirs.
     d.update(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, m_nfe.itemIds[2], {{u"EXCLUIDO"_s, true}});
     d.update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, invoice,
-        {{u"TT_VALOR_PRODUTOS"_s, dec("700.00")}, {u"TT_VALOR_NOTA"_s, dec("837.15")}, {u"TT_VALOR_FATURA"_s, dec("837.15")},
+        {{u"TT_VALOR_PRODUTOS"_s, schema_fixture::dec("700.00")}, {u"TT_VALOR_NOTA"_s, schema_fixture::dec("837.15")}, {u"TT_VALOR_FATURA"_s, schema_fixture::dec("837.15")},
             {u"ChaveXML"_s, kExitKey}, {u"CANCELADA"_s, false}});
     d.insert(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s,
         {{u"ID_NOTA_FISCAL_SAIDA"_s, kCancelledInvoiceId}, {u"ID_EMPRESA"_s, m_nfe.companyId}, {u"MODELO"_s, u"55"_s},
             {u"NUMERO_NFe"_s, 1235}, {u"SERIE"_s, 1}, {u"DATA_EMISSAO"_s, QDate(2024, 3, 6)},
             {u"DATA_SAIDA"_s, QDate(2024, 3, 6)}, {u"TIPO_OPERACAO"_s, u"1 - Saida"_s},
             {u"ID_ENTIDADE_CLIENTE"_s, m_nfe.recipientId}, {u"ChaveXML"_s, u"35240311222333000181550010000012351000012350"_s},
-            {u"TT_VALOR_NOTA"_s, dec("10.00")}, {u"CANCELADA"_s, true}, {u"EXCLUIDO"_s, false}});
+            {u"TT_VALOR_NOTA"_s, schema_fixture::dec("10.00")}, {u"CANCELADA"_s, true}, {u"EXCLUIDO"_s, false}});
     d.insert(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s,
-        {{u"ID_NOTA_FISCAL_SAIDA"_s, kCancelledInvoiceId}, {u"ID_ITEM"_s, 1003}, {u"QUANTIDADE"_s, dec("1")},
-            {u"VALOR_SUBTOTAL"_s, dec("10.00")}, {u"EXCLUIDO"_s, false}});
+        {{u"ID_NOTA_FISCAL_SAIDA"_s, kCancelledInvoiceId}, {u"ID_ITEM"_s, 1003}, {u"QUANTIDADE"_s, schema_fixture::dec("1")},
+            {u"VALOR_SUBTOTAL"_s, schema_fixture::dec("10.00")}, {u"EXCLUIDO"_s, false}});
 }
 
 void EfdFixture::writeBlockZeroRows()
@@ -107,15 +106,15 @@ qint64 EfdFixture::purchase(qint64 supplier, const QString& type, int number, co
         {{u"ID_EMPRESA"_s, m_nfe.companyId}, {u"ID_ENTIDADE"_s, supplier}, {u"ID_TIPO_DOCUMENTO"_s, document},
             {u"NUMERO_NFe"_s, number}, {u"SERIE"_s, 1}, {u"CHAVE_NFE"_s, number == 5678 ? kEntryKey : QString()},
             {u"DATA_EMISSAO"_s, entered.addDays(-2)}, {u"DATA_ENTRADA"_s, entered},
-            {u"MODALIDADE_FRETE"_s, u"1 - do destinatário/remtente"_s}, {u"TT_BC_ICMS"_s, dec("1000.00")},
-            {u"TT_VALOR_ICMS"_s, dec("180.00")}, {u"TT_VALOR_IPI"_s, dec("50.00")}, {u"TT_VALOR_PRODUTOS"_s, dec("1000.00")},
-            {u"TT_VALOR_NOTA"_s, dec("1050.00")}, {u"TT_PIS"_s, dec("16.50")}, {u"TT_COFINS"_s, dec("76.00")},
+            {u"MODALIDADE_FRETE"_s, u"1 - do destinatário/remtente"_s}, {u"TT_BC_ICMS"_s, schema_fixture::dec("1000.00")},
+            {u"TT_VALOR_ICMS"_s, schema_fixture::dec("180.00")}, {u"TT_VALOR_IPI"_s, schema_fixture::dec("50.00")}, {u"TT_VALOR_PRODUTOS"_s, schema_fixture::dec("1000.00")},
+            {u"TT_VALOR_NOTA"_s, schema_fixture::dec("1050.00")}, {u"TT_PIS"_s, schema_fixture::dec("16.50")}, {u"TT_COFINS"_s, schema_fixture::dec("76.00")},
             {u"EXCLUIDO"_s, false}});
     purchaseLineId = d.insert(u"NOTA_FISCAL_ENTRADA_ITENS"_s, u"ID_NOTA_FISCAL_ENTRADA_ITEM"_s,
         {{u"ID_NOTA_FISCAL_ENTRADA"_s, id}, {u"ID_CFOP"_s, m_cfopIn}, {u"ID_ITEM"_s, 1004}, {u"ID_Unidade"_s, pieceUnitId},
-            {u"ID_ESTOQUE_DEPOSITO"_s, 1}, {u"QUANTIDADE"_s, dec("50")}, {u"VALOR_UNITARIO"_s, dec("20")},
-            {u"VALOR_SUBTOTAL"_s, dec("1000.00")}, {u"ALIQ_ICMS"_s, dec("18")}, {u"VALOR_ICMS"_s, dec("180.00")},
-            {u"ALIQ_IPI"_s, dec("5")}, {u"VALOR_IPI"_s, dec("50.00")}, {u"EXCLUIDO"_s, false}});
+            {u"ID_ESTOQUE_DEPOSITO"_s, 1}, {u"QUANTIDADE"_s, schema_fixture::dec("50")}, {u"VALOR_UNITARIO"_s, schema_fixture::dec("20")},
+            {u"VALOR_SUBTOTAL"_s, schema_fixture::dec("1000.00")}, {u"ALIQ_ICMS"_s, schema_fixture::dec("18")}, {u"VALOR_ICMS"_s, schema_fixture::dec("180.00")},
+            {u"ALIQ_IPI"_s, schema_fixture::dec("5")}, {u"VALOR_IPI"_s, schema_fixture::dec("50.00")}, {u"EXCLUIDO"_s, false}});
     return id;
 }
 
@@ -131,7 +130,7 @@ void EfdFixture::writeEntries()
             {u"ID_CST_IPI"_s, code("CST_IPI", "COD_CST_IPI", u"00"_s)}, {u"ID_CELI"_s, code("CELI", "COD", u"999"_s)},
             {u"ID_CST_PIS"_s, code("CST_PIS", "COD_CST_PIS", u"50"_s)},
             {u"ID_CST_COFINS"_s, code("CST_COFINS", "COD_CST_COFINS", u"50"_s)}, {u"Impor_PIS"_s, true},
-            {u"Aliq_PIS"_s, dec("1.65")}, {u"Impor_COFINS"_s, true}, {u"Aliq_COFINS"_s, dec("7.60")}});
+            {u"Aliq_PIS"_s, schema_fixture::dec("1.65")}, {u"Impor_COFINS"_s, true}, {u"Aliq_COFINS"_s, schema_fixture::dec("7.60")}});
     supplierId = db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s,
         {{u"RazaoSocial"_s, u"Siderúrgica Fornecedora S.A."_s}, {u"CNPJ"_s, u"12.345.678/0001-95"_s},
             {u"IE"_s, u"114477225110"_s}, {u"EXCLUIDO"_s, false}});

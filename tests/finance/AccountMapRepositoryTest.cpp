@@ -16,7 +16,7 @@ using finance::AccountMapRepository;
 
 namespace {
 
-const common::AuditStamp kStamp{QDate(2024, 3, 15), QTime(10, 30), u"ana"_s};
+const common::AuditStamp kMapStamp{QDate(2024, 3, 15), QTime(10, 30), u"ana"_s};
 
 class AccountMapRepositoryTest : public ::testing::Test {
 protected:
@@ -52,7 +52,7 @@ protected:
 TEST_F(AccountMapRepositoryTest, ABareSaveStoresNoIdsAndTheDefaultFlags)
 {
     AccountMapRepository repository = map();
-    const qint64 key = repository.SALVAR_PLANO_CONTAS_MAPA(0, AccountMapEntry{}, kStamp);
+    const qint64 key = repository.SALVAR_PLANO_CONTAS_MAPA(0, AccountMapEntry{}, kMapStamp);
 
     const auto row = db().selectOne(u"SELECT * FROM PLANO_DE_CONTAS_MAPA WHERE ID_MAPA_CONTAS = ?"_s, {key});
     ASSERT_TRUE(row);
@@ -72,21 +72,21 @@ TEST_F(AccountMapRepositoryTest, TheListShowsTheNamesAndTheKindOfEachRowOfTheUse
     AccountMapEntry debit{.idEntidade = m_partner, .idEmpresa = m_company1, .idPlanoDeConta = m_account};
     debit.credito = false;
     debit.debito = true;
-    repository.SALVAR_PLANO_CONTAS_MAPA(0, debit, kStamp);
+    repository.SALVAR_PLANO_CONTAS_MAPA(0, debit, kMapStamp);
     // Each company's row holds an account of that company; another company's is refused.
     const qint64 branchAccount = db().insert(u"PLANO_DE_CONTAS"_s, u"ID_PLANO_DE_CONTA"_s,
         {{u"Conta_Contabil"_s, u"1.1.3"_s}, {u"DESCRICAO"_s, u"Descontos"_s}, {u"ID_EMPRESA"_s, m_company2}});
-    EXPECT_THROW(repository.SALVAR_PLANO_CONTAS_MAPA(0, {.idEntidade = m_partner, .idEmpresa = m_company2, .idPlanoDeConta = m_account}, kStamp),
+    EXPECT_THROW(repository.SALVAR_PLANO_CONTAS_MAPA(0, {.idEntidade = m_partner, .idEmpresa = m_company2, .idPlanoDeConta = m_account}, kMapStamp),
         platform::DatabaseError);
     AccountMapEntry discount{.idEntidade = m_partner, .idEmpresa = m_company2, .idPlanoDeConta = branchAccount};
     discount.cliente = false;
     discount.provisao = false;
     discount.baixa = true;
     discount.desconto = true;
-    repository.SALVAR_PLANO_CONTAS_MAPA(0, discount, kStamp);
+    repository.SALVAR_PLANO_CONTAS_MAPA(0, discount, kMapStamp);
     // Rows of a company the user may not work on, and of another partner, are not listed.
-    AccountMapRepository(db(), {m_company3}).SALVAR_PLANO_CONTAS_MAPA(0, {.idEntidade = m_partner, .idEmpresa = m_company3}, kStamp);
-    repository.SALVAR_PLANO_CONTAS_MAPA(0, {.idEntidade = partner(u"Outro"_s), .idEmpresa = m_company1}, kStamp);
+    AccountMapRepository(db(), {m_company3}).SALVAR_PLANO_CONTAS_MAPA(0, {.idEntidade = m_partner, .idEmpresa = m_company3}, kMapStamp);
+    repository.SALVAR_PLANO_CONTAS_MAPA(0, {.idEntidade = partner(u"Outro"_s), .idEmpresa = m_company1}, kMapStamp);
 
     const auto rows = repository.CARREGA_LISTVIEW_PLANO_CONTAS_MAPA(m_partner);
     ASSERT_EQ(rows.size(), 2u);
@@ -108,35 +108,35 @@ TEST_F(AccountMapRepositoryTest, TheListShowsTheNamesAndTheKindOfEachRowOfTheUse
 TEST_F(AccountMapRepositoryTest, AnUpdateRewritesTheRowAndADeleteHidesItFromTheListAndTheLookup)
 {
     AccountMapRepository repository = map();
-    const qint64 key = repository.SALVAR_PLANO_CONTAS_MAPA(0, {.idEntidade = m_partner, .idEmpresa = m_company1}, kStamp);
+    const qint64 key = repository.SALVAR_PLANO_CONTAS_MAPA(0, {.idEntidade = m_partner, .idEmpresa = m_company1}, kMapStamp);
     AccountMapEntry changed{.idEntidade = m_partner, .idEmpresa = m_company1, .idPlanoDeConta = m_account};
     common::LoadedRecord loaded;
     ASSERT_TRUE(repository.CARREGA_PLANO_CONTAS_MAPA_EDITANDO(key, &loaded));
-    EXPECT_EQ(repository.SALVAR_PLANO_CONTAS_MAPA(key, changed, kStamp, loaded), key);
+    EXPECT_EQ(repository.SALVAR_PLANO_CONTAS_MAPA(key, changed, kMapStamp, loaded), key);
     EXPECT_EQ(repository.CARREGA_PLANO_CONTAS_MAPA_EDITANDO(key), changed);
     EXPECT_EQ(common::CONTA_CONTABIL_MAPA(db(), m_company1, m_partner, common::AccountMapKind::ClienteProvisaoCredito), m_account);
 
-    repository.EXCLUINDO_PLANO_CONTAS_MAPA(key, kStamp);
+    repository.EXCLUINDO_PLANO_CONTAS_MAPA(key, kMapStamp);
     EXPECT_TRUE(repository.CARREGA_LISTVIEW_PLANO_CONTAS_MAPA(m_partner).empty());
     EXPECT_FALSE(repository.CARREGA_PLANO_CONTAS_MAPA_EDITANDO(key));
     EXPECT_EQ(common::CONTA_CONTABIL_MAPA(db(), m_company1, m_partner, common::AccountMapKind::ClienteProvisaoCredito), 0);
     // A deleted row keeps its values and is never written again.
     EXPECT_EQ(db().scalar(u"SELECT ID_PLANO_DE_CONTA FROM PLANO_DE_CONTAS_MAPA WHERE ID_MAPA_CONTAS = ?"_s, {key}).toLongLong(), m_account);
     // A save over it is refused as deleted on another workstation would be.
-    EXPECT_THROW(repository.SALVAR_PLANO_CONTAS_MAPA(key, changed, kStamp, loaded), common::DocumentRefused);
-    EXPECT_THROW(repository.EXCLUINDO_PLANO_CONTAS_MAPA(key, kStamp), platform::DatabaseError);
+    EXPECT_THROW(repository.SALVAR_PLANO_CONTAS_MAPA(key, changed, kMapStamp, loaded), common::DocumentRefused);
+    EXPECT_THROW(repository.EXCLUINDO_PLANO_CONTAS_MAPA(key, kMapStamp), platform::DatabaseError);
 }
 
 TEST_F(AccountMapRepositoryTest, AnotherCompanysRowIsNeitherReadNorWritten)
 {
     const qint64 foreign
-        = AccountMapRepository(db(), {m_company3}).SALVAR_PLANO_CONTAS_MAPA(0, {.idEntidade = m_partner, .idEmpresa = m_company3}, kStamp);
+        = AccountMapRepository(db(), {m_company3}).SALVAR_PLANO_CONTAS_MAPA(0, {.idEntidade = m_partner, .idEmpresa = m_company3}, kMapStamp);
     AccountMapRepository repository = map();
     EXPECT_FALSE(repository.CARREGA_PLANO_CONTAS_MAPA_EDITANDO(foreign));
-    EXPECT_THROW(repository.SALVAR_PLANO_CONTAS_MAPA(foreign, {.idEntidade = m_partner, .idEmpresa = m_company1}, kStamp),
+    EXPECT_THROW(repository.SALVAR_PLANO_CONTAS_MAPA(foreign, {.idEntidade = m_partner, .idEmpresa = m_company1}, kMapStamp),
         platform::DatabaseError);
-    EXPECT_THROW(repository.EXCLUINDO_PLANO_CONTAS_MAPA(foreign, kStamp), platform::DatabaseError);
-    EXPECT_THROW(repository.SALVAR_PLANO_CONTAS_MAPA(0, {.idEntidade = m_partner, .idEmpresa = m_company3}, kStamp),
+    EXPECT_THROW(repository.EXCLUINDO_PLANO_CONTAS_MAPA(foreign, kMapStamp), platform::DatabaseError);
+    EXPECT_THROW(repository.SALVAR_PLANO_CONTAS_MAPA(0, {.idEntidade = m_partner, .idEmpresa = m_company3}, kMapStamp),
         platform::DatabaseError);
     const auto row = db().selectOne(u"SELECT ID_EMPRESA, EXCLUIDO FROM PLANO_DE_CONTAS_MAPA WHERE ID_MAPA_CONTAS = ?"_s, {foreign});
     EXPECT_EQ(row->int64(u"ID_EMPRESA"_s), m_company3);

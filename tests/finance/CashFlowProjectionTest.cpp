@@ -22,7 +22,7 @@ using finance_test::kMonday;
 using finance_test::kOther;
 using finance_test::kSaturday;
 
-std::optional<Decimal> amount(const char* text)
+std::optional<Decimal> projectedAmount(const char* text)
 {
     if (!text)
         return std::nullopt;
@@ -49,7 +49,7 @@ TEST_F(CashFlowProjectionTest, EveryDayShowsWhatFallsDueWhatWasSettledAndTheStor
     const finance::CashFlowProjection projection = finance::CARREGA_LISTVIEW_FLUXO_CAIXA(db(), kCompany, kMonday, kSaturday);
     ASSERT_TRUE(projection.opening);
     EXPECT_EQ(projection.opening->day, QDate(2024, 3, 3));
-    EXPECT_EQ(projection.opening->balance, *amount("1000"));
+    EXPECT_EQ(projection.opening->balance, *projectedAmount("1000"));
 
     struct Expected {
         int day;
@@ -74,16 +74,16 @@ TEST_F(CashFlowProjectionTest, EveryDayShowsWhatFallsDueWhatWasSettledAndTheStor
         const finance::CashFlowDay& day = projection.days[i];
         SCOPED_TRACE(testing::Message() << "day " << e.day);
         EXPECT_EQ(day.day, QDate(2024, 3, e.day));
-        EXPECT_EQ(day.receivableDue, amount(e.receivableDue));
-        EXPECT_EQ(day.payableDue, amount(e.payableDue));
-        EXPECT_EQ(day.received, amount(e.received));
-        EXPECT_EQ(day.paid, amount(e.paid));
-        EXPECT_EQ(day.accumulated, *amount(e.accumulated));
+        EXPECT_EQ(day.receivableDue, projectedAmount(e.receivableDue));
+        EXPECT_EQ(day.payableDue, projectedAmount(e.payableDue));
+        EXPECT_EQ(day.received, projectedAmount(e.received));
+        EXPECT_EQ(day.paid, projectedAmount(e.paid));
+        EXPECT_EQ(day.accumulated, *projectedAmount(e.accumulated));
     }
-    EXPECT_EQ(projection.days[0].dueDifference(), *amount("1000"));
-    EXPECT_EQ(projection.days[0].settledDifference(), *amount("300"));
-    EXPECT_EQ(projection.days[2].settledDifference(), *amount("-100"));
-    EXPECT_EQ(projection.days[4].dueDifference(), *amount("-80"));
+    EXPECT_EQ(projection.days[0].dueDifference(), *projectedAmount("1000"));
+    EXPECT_EQ(projection.days[0].settledDifference(), *projectedAmount("300"));
+    EXPECT_EQ(projection.days[2].settledDifference(), *projectedAmount("-100"));
+    EXPECT_EQ(projection.days[4].dueDifference(), *projectedAmount("-80"));
 }
 
 TEST_F(CashFlowProjectionTest, PeriodEdges)
@@ -104,7 +104,7 @@ TEST_F(CashFlowProjectionTest, PeriodEdges)
     const finance::CashFlowProjection other = finance::CARREGA_LISTVIEW_FLUXO_CAIXA(db(), kOther, kMonday, kMonday);
     EXPECT_FALSE(other.opening);
     ASSERT_EQ(other.days.size(), 1u);
-    EXPECT_EQ(other.days[0].received, amount("900"));
+    EXPECT_EQ(other.days[0].received, projectedAmount("900"));
     EXPECT_FALSE(other.days[0].paid);
 }
 
@@ -157,8 +157,8 @@ TEST_F(CashFlowProjectionTest, SettledTotalsSummedFromTheListedRowsAreTheDailyVi
     }
     // The views' totals themselves, on the days the extra rows fall on.
     const finance::CashFlowProjection week = finance::CARREGA_LISTVIEW_FLUXO_CAIXA(db(), kCompany, kMonday, kSaturday);
-    EXPECT_EQ(week.days[0].received, amount("512.34"));
-    EXPECT_EQ(week.days[1].received, amount("40"));
+    EXPECT_EQ(week.days[0].received, projectedAmount("512.34"));
+    EXPECT_EQ(week.days[1].received, projectedAmount("40"));
     EXPECT_FALSE(week.days[1].paid);
     EXPECT_FALSE(week.days[4].received);
     EXPECT_FALSE(week.days[4].paid);
@@ -172,20 +172,20 @@ TEST_F(CashFlowProjectionTest, DayListingTotalsTheDayFromZeroAndStoresNothing)
     const std::vector<finance::MovementRow> rows = finance::dayMovements(db(), kCompany, kMonday);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].ID_C_PAGAR_RECEBER, m_fixture.r1);
-    EXPECT_EQ(rows[0].received, amount("500"));
-    EXPECT_EQ(rows[0].balance, *amount("500"));
+    EXPECT_EQ(rows[0].received, projectedAmount("500"));
+    EXPECT_EQ(rows[0].balance, *projectedAmount("500"));
     EXPECT_EQ(rows[1].ID_C_PAGAR_RECEBER, m_fixture.p1);
-    EXPECT_EQ(rows[1].paid, amount("200"));
-    EXPECT_EQ(rows[1].balance, *amount("300"));
+    EXPECT_EQ(rows[1].paid, projectedAmount("200"));
+    EXPECT_EQ(rows[1].balance, *projectedAmount("300"));
     EXPECT_EQ(rows[2].kind, MovementRowKind::Totals);
-    EXPECT_EQ(rows[2].received, amount("500"));
-    EXPECT_EQ(rows[2].paid, amount("200"));
+    EXPECT_EQ(rows[2].received, projectedAmount("500"));
+    EXPECT_EQ(rows[2].paid, projectedAmount("200"));
 
     // The cancelled title's settlement of 05/03 is left out.
     const std::vector<finance::MovementRow> quiet = finance::dayMovements(db(), kCompany, QDate(2024, 3, 5));
     ASSERT_EQ(quiet.size(), 2u);
     EXPECT_EQ(quiet[0].kind, MovementRowKind::QuietDay);
-    EXPECT_EQ(quiet[1].received, amount("0"));
+    EXPECT_EQ(quiet[1].received, projectedAmount("0"));
     EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM C_PAGAR_RECEBER_MOV_SALDOS"_s).toInt(), storedBefore);
 }
 
@@ -195,15 +195,15 @@ TEST_F(CashFlowProjectionTest, TitlesDueOnADayAreTheCompanysLiveOnesWithTheirOpe
     ASSERT_EQ(monday.size(), 2u);
     EXPECT_EQ(monday[0].ID_C_PAGAR_RECEBER, m_fixture.r1);
     EXPECT_TRUE(monday[0].receivable);
-    EXPECT_EQ(monday[0].Valor_Final, *amount("1500"));
-    EXPECT_EQ(monday[0].openBalance, *amount("1000"));
+    EXPECT_EQ(monday[0].Valor_Final, *projectedAmount("1500"));
+    EXPECT_EQ(monday[0].openBalance, *projectedAmount("1000"));
     EXPECT_EQ(monday[1].ID_C_PAGAR_RECEBER, m_fixture.p1);
     EXPECT_TRUE(monday[1].payable);
     EXPECT_EQ(monday[1].openBalance, Decimal());
 
     const std::vector<finance::TitleDue> friday = finance::CARREGA_LISVIEW_TITULOS_DIA(db(), kCompany, QDate(2024, 3, 8));
     ASSERT_EQ(friday.size(), 1u);
-    EXPECT_EQ(friday[0].openBalance, *amount("-80"));
+    EXPECT_EQ(friday[0].openBalance, *projectedAmount("-80"));
 
     // The cancelled title due on 05/03 is not listed.
     EXPECT_TRUE(finance::CARREGA_LISVIEW_TITULOS_DIA(db(), kCompany, QDate(2024, 3, 5)).empty());

@@ -4,6 +4,7 @@
 #include "FullSchema.h"
 #include "FaultInjection.h"
 
+#include "DecimalText.h"
 #include "finance/DayBalances.h"
 #include "finance/RealisedMovements.h"
 #include "platform/data/DatabaseError.h"
@@ -26,10 +27,7 @@ using finance_test::kMonday;
 using finance_test::kOther;
 using finance_test::kSaturday;
 
-Decimal dec(const char* text)
-{
-    return *Decimal::fromSql(QString::fromLatin1(text));
-}
+using testing_support::dec;
 
 class DayBalancesTest : public ::testing::Test {
 protected:

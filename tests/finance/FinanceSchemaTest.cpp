@@ -1,6 +1,7 @@
 #include "FullSchema.h"
 #include "TestDatabase.h"
 
+#include "DecimalText.h"
 #include "finance/schema/FinanceSchema.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/SchemaMigrator.h"
@@ -29,12 +30,9 @@ namespace {
 const QDate kDay1(2024, 3, 15);
 const QDate kDay2(2024, 3, 16);
 
-Decimal dec(const char* text)
-{
-    return *Decimal::fromSql(QString::fromLatin1(text));
-}
+using testing_support::dec;
 
-QVariant money(const char* text)
+QVariant moneyValue(const char* text)
 {
     return QVariant::fromValue(dec(text));
 }
@@ -72,8 +70,8 @@ protected:
     {
         return db().insert("C_PAGAR_RECEBER", "ID_C_PAGAR_RECEBER",
             { { "ID_EMPRESA", t.company }, { "C_RECEBER", t.receivable }, { "C_PAGAR", t.payable }, { "Data_Vencimento", t.due },
-                { "Data_Vencimento_Inicial", t.due }, { "Valor", money(t.balance) }, { "Valor_Final", money(t.balance) },
-                { "Valor_Saldo", money(t.balance) }, { "EXCLUIDO", t.excluded }, { "CANCELADA", t.cancelled }, { "ID_ENTIDADE", t.partner },
+                { "Data_Vencimento_Inicial", t.due }, { "Valor", moneyValue(t.balance) }, { "Valor_Final", moneyValue(t.balance) },
+                { "Valor_Saldo", moneyValue(t.balance) }, { "EXCLUIDO", t.excluded }, { "CANCELADA", t.cancelled }, { "ID_ENTIDADE", t.partner },
                 { "ID_CCusto", t.costCentre }, { "ID_BANCO", t.bank }, { "Titulo", QString::fromLatin1(t.number) },
                 { "NotaFiscal", QStringLiteral("1234") } });
     }
@@ -81,7 +79,7 @@ protected:
     qint64 insertSettlement(const Settlement& s)
     {
         return db().insert("C_PAGAR_RECEBER_MOV", "ID_C_PAGAR_RECEBER_MOV",
-            { { "ID_C_PAGAR_RECEBER", s.title }, { "Data_Baixa", s.day }, { "Valor_Baixa", money(s.amount) }, { "EXCLUIDO", s.excluded },
+            { { "ID_C_PAGAR_RECEBER", s.title }, { "Data_Baixa", s.day }, { "Valor_Baixa", moneyValue(s.amount) }, { "EXCLUIDO", s.excluded },
                 { "CANCELADA", s.cancelled }, { "ID_BANCO", s.bank }, { "ID_BANCO_CONTA", s.account } });
     }
 
@@ -125,7 +123,7 @@ TEST_F(FinanceSchemaTest, TitlesAndSettlementsStartLiveUnsettledAndWithoutRefere
 {
     const qint64 title = db().insert("C_PAGAR_RECEBER", "ID_C_PAGAR_RECEBER",
         { { "ID_EMPRESA", 1 }, { "C_PAGAR", true }, { "Titulo", QStringLiteral("NF 77-1") }, { "Data_Vencimento", kDay1 },
-            { "Valor", money("1234567.89") }, { "MODO_PAGAMENTO", QStringLiteral("Outros    ") } });
+            { "Valor", moneyValue("1234567.89") }, { "MODO_PAGAMENTO", QStringLiteral("Outros    ") } });
     const auto t = db().selectOne("SELECT * FROM C_PAGAR_RECEBER WHERE ID_C_PAGAR_RECEBER = ?", { title });
     ASSERT_TRUE(t);
     for (const char* flag : { "EXCLUIDO", "CANCELADA", "Alterado_NFe", "C_RECEBER" }) {
@@ -145,7 +143,7 @@ TEST_F(FinanceSchemaTest, TitlesAndSettlementsStartLiveUnsettledAndWithoutRefere
     EXPECT_EQ(t->text("MODO_PAGAMENTO"), QStringLiteral("Outros    "));
 
     const qint64 settlement = db().insert("C_PAGAR_RECEBER_MOV", "ID_C_PAGAR_RECEBER_MOV",
-        { { "ID_C_PAGAR_RECEBER", title }, { "Data_Baixa", kDay1 }, { "Valor_Baixa", money("1234567.89") } });
+        { { "ID_C_PAGAR_RECEBER", title }, { "Data_Baixa", kDay1 }, { "Valor_Baixa", moneyValue("1234567.89") } });
     const auto m = db().selectOne("SELECT * FROM C_PAGAR_RECEBER_MOV WHERE ID_C_PAGAR_RECEBER_MOV = ?", { settlement });
     ASSERT_TRUE(m);
     for (const char* reference : { "ID_BANCO", "ID_BANCO_CONTA", "ID_Conta_Contabil", "ID_Conta_Contabil_Debito" }) {
@@ -374,7 +372,7 @@ TEST_F(FinanceSchemaTest, OneStoredBalancePerCompanyAndDay)
 {
     const auto balance = [this](qint64 company, const QVariant& day, const char* amount) {
         return db().insert("C_PAGAR_RECEBER_MOV_SALDOS", "ID_MOV_SALDOS",
-            { { "ID_EMPRESA", company }, { "DATA_SALDO", day }, { "VALOR_SALDO", money(amount) } });
+            { { "ID_EMPRESA", company }, { "DATA_SALDO", day }, { "VALOR_SALDO", moneyValue(amount) } });
     };
     const qint64 stored = balance(1, kDay1, "-1234567.89");
     EXPECT_THROW(balance(1, kDay1, "10.00"), DatabaseError);

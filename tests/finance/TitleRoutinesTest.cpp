@@ -17,12 +17,11 @@
 using namespace Qt::StringLiterals;
 using finance::TitleFormRefusal;
 using finance::TitleFormTexts;
-using finance::TitleRow;
 using platform::Decimal;
 
 namespace {
 
-QString money(const Decimal& value)
+QString moneyText(const Decimal& value)
 {
     return platform::formatNumber(value, u"###,##0.00");
 }
@@ -46,11 +45,11 @@ protected:
     {
         return { company, common::AuditStamp { QDate(2024, 3, 15), QTime(9, 0), u"demo"_s } };
     }
-    TitleRow rowOf(const TitleFormTexts& texts)
+    finance::TitleRow rowOf(const TitleFormTexts& texts)
     {
         const auto checked = finance::checkTitleForm(db(), texts);
-        EXPECT_TRUE(std::holds_alternative<TitleRow>(checked));
-        return std::holds_alternative<TitleRow>(checked) ? std::get<TitleRow>(checked) : TitleRow {};
+        EXPECT_TRUE(std::holds_alternative<finance::TitleRow>(checked));
+        return std::holds_alternative<finance::TitleRow>(checked) ? std::get<finance::TitleRow>(checked) : finance::TitleRow {};
     }
     qint64 addTitle(bool receivable, const char* balance, QDate due, bool cancelled = false, const char* number = "T", qint64 company = 1)
     {
@@ -123,17 +122,17 @@ TEST_F(TitleFormChecks, DatesTypedWithoutSeparatorsAndExactFinalValues)
     texts.vencimento = u"01022024"_s;
     texts.valor = u"1.234.567,89"_s;
     const auto checked = finance::checkTitleForm(db(), texts);
-    ASSERT_TRUE(std::holds_alternative<TitleRow>(checked));
-    EXPECT_EQ(std::get<TitleRow>(checked).dataVencimento, QDate(2024, 2, 1));
-    EXPECT_EQ(money(std::get<TitleRow>(checked).valorFinal()), u"1.234.567,89"_s);
+    ASSERT_TRUE(std::holds_alternative<finance::TitleRow>(checked));
+    EXPECT_EQ(std::get<finance::TitleRow>(checked).dataVencimento, QDate(2024, 2, 1));
+    EXPECT_EQ(moneyText(std::get<finance::TitleRow>(checked).valorFinal()), u"1.234.567,89"_s);
 
     const auto amounts = finance::CALCULAR_VALOR_FINAL(u"1.234,56"_s, u"50,00"_s, u"12,35"_s, u"0,00"_s);
-    EXPECT_EQ(money(amounts.valorFinal), u"1.196,91"_s);
-    EXPECT_EQ(money(finance::CALCULAR_VALOR_FINAL(u"abc"_s, u""_s, u"1,00"_s, u"2,01"_s).saldo), u"-1,01"_s);
-    EXPECT_EQ(money(finance::CALCULAR_VALOR_FINAL(u"10,00"_s, u"10,01"_s, u""_s, u""_s).saldo), u"-0,01"_s);
+    EXPECT_EQ(moneyText(amounts.valorFinal), u"1.196,91"_s);
+    EXPECT_EQ(moneyText(finance::CALCULAR_VALOR_FINAL(u"abc"_s, u""_s, u"1,00"_s, u"2,01"_s).saldo), u"-1,01"_s);
+    EXPECT_EQ(moneyText(finance::CALCULAR_VALOR_FINAL(u"10,00"_s, u"10,01"_s, u""_s, u""_s).saldo), u"-0,01"_s);
     // Two amounts whose sum leaves the exact range show 0 instead of failing when a box is left.
     const QString huge(38, u'9');
-    EXPECT_EQ(money(finance::CALCULAR_VALOR_FINAL(huge, u""_s, huge, u""_s).valorFinal), u"0,00"_s);
+    EXPECT_EQ(moneyText(finance::CALCULAR_VALOR_FINAL(huge, u""_s, huge, u""_s).valorFinal), u"0,00"_s);
 }
 
 TEST_F(TitleFormChecks, CopiesAndStatus)
@@ -191,17 +190,17 @@ TEST_F(TitleRoutinesTest, TotalsSkipCancelledTitlesAndStayExact)
     addTitle(true, "50,00", QDate(2024, 3, 12), true);
     auto f = filter();
     auto totals = finance::titleListTotals(db(), f);
-    EXPECT_EQ(money(totals.receber), u"300,00"_s);
-    EXPECT_EQ(money(totals.pagar), u"120,00"_s);
+    EXPECT_EQ(moneyText(totals.receber), u"300,00"_s);
+    EXPECT_EQ(moneyText(totals.pagar), u"120,00"_s);
     EXPECT_EQ(finance::countTitleList(db(), f), 3);
     f.receber = false;
-    EXPECT_EQ(money(finance::titleListTotals(db(), f).receber), u"0,00"_s);
+    EXPECT_EQ(moneyText(finance::titleListTotals(db(), f).receber), u"0,00"_s);
     EXPECT_EQ(finance::countTitleList(db(), f), 1);
 
     addTitle(true, "9.999.999,99", QDate(2024, 4, 1), false, "BIG");
     f = filter();
     f.tituloPrefix = u"BIG"_s;
-    EXPECT_EQ(money(finance::titleListTotals(db(), f).receber), u"9.999.999,99"_s);
+    EXPECT_EQ(moneyText(finance::titleListTotals(db(), f).receber), u"9.999.999,99"_s);
 }
 
 TEST_F(TitleRoutinesTest, FiltersByNumberPrefixStatusAndPeriod)

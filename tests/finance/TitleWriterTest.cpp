@@ -14,7 +14,6 @@ using namespace Qt::StringLiterals;
 using finance::TitleDocument;
 using finance::TitleDocumentKind;
 using finance::TitleError;
-using finance::TitleRow;
 using platform::Decimal;
 
 namespace {
@@ -33,9 +32,9 @@ protected:
         return { company, common::AuditStamp { QDate(2024, 3, 15), QTime(10, 0), u"demo"_s } };
     }
 
-    static TitleRow base()
+    static finance::TitleRow base()
     {
-        TitleRow row;
+        finance::TitleRow row;
         row.receber = true;
         row.idEntidade = 7;
         row.notaFiscal = u"123"_s;
@@ -208,7 +207,7 @@ TEST_F(TitleWriterTest, ChangingATitleRecomputesItsFinalValueAndBalanceAndKeepsI
 
 TEST_F(TitleWriterTest, AnUpdateTakesTheAmountPaidFromTheStoredTitle)
 {
-    TitleRow row = base();
+    finance::TitleRow row = base();
     row.titulo = u"M-1"_s;
     row.dataVencimento = QDate(2024, 4, 1);
     row.valor = cents(50000);

@@ -15,7 +15,7 @@ using namespace testing_support;
 
 namespace {
 
-constexpr qint64 kEmpresa = 1;
+constexpr qint64 kTypedEmpresa = 1;
 
 class TypedValues : public ::testing::Test {
 protected:
@@ -28,7 +28,7 @@ protected:
 
     TestDatabase m_database { fullSchemaTemplate() };
     const common::AuditStamp m_stamp { QDate(2026, 3, 2), QTime(10, 30), u"ANA"_s };
-    const finance::TitleAuthor m_author { kEmpresa, m_stamp };
+    const finance::TitleAuthor m_author { kTypedEmpresa, m_stamp };
 };
 
 finance::TitleFormTexts titleTexts()
@@ -113,7 +113,7 @@ TEST_F(TypedValues, SettlementBoxesStoreExactlyOrRefuseNamingTheBox)
                 EXPECT_EQ(rows(u"C_PAGAR_RECEBER_MOV"_s), before) << box.caption;
                 return SaveOutcome { 0, refusal };
             }
-            const finance::SettlementResult result = finance::LANCAR_BAIXA(db(), m_stamp, kEmpresa, title, entry);
+            const finance::SettlementResult result = finance::LANCAR_BAIXA(db(), m_stamp, kTypedEmpresa, title, entry);
             if (!result.written())
                 return SaveOutcome { 0, finance::settlementRefusalText(result.refusal) };
             return SaveOutcome { result.ID_C_PAGAR_RECEBER_MOV, {} };
@@ -144,7 +144,7 @@ TEST_F(TypedValues, SlipBoxesStoreExactlyOrRefuseNamingTheBox)
         else
             boxes.push_back({ names[names.size() - 2].constData(), names.back().constData(), BoxKind::Date, "SRRRRRRRRRRRRRR" });
     }
-    BoletosRegister register_ { db(), kEmpresa };
+    BoletosRegister register_ { db(), kTypedEmpresa };
     runTypedBoxTable(
         boxes,
         [&](const TypedBox& box, const QString& typed) {

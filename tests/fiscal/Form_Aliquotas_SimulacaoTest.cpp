@@ -25,13 +25,13 @@ namespace {
 using namespace Qt::StringLiterals;
 using fiscal::Form_Aliquotas_Simulacao;
 
-const QString kNcm = u"99887766"_s;
+const QString kSimulatedNcm = u"99887766"_s;
 const QString kNcmSemIpi = u"99887755"_s;
 const QString kNotice = u"Alíquotas por NCM detectadas."_s;
 
 // The rate boxes from left to right, and the result boxes in the order IPI, BC, ICMS, BC ST,
 // ST, FECP, Difal, total.
-const QStringList kRateBoxes = { u"txt_ICMS_Interno"_s, u"txt_aliq_Interstadual"_s, u"txt_ICMS_Red_BC"_s, u"txt_Diferencial_Aliq_Inter"_s,
+const QStringList kSimulationRateBoxes = { u"txt_ICMS_Interno"_s, u"txt_aliq_Interstadual"_s, u"txt_ICMS_Red_BC"_s, u"txt_Diferencial_Aliq_Inter"_s,
     u"txt_ICMS_Diferimento"_s, u"txt_ICMS_Aplicavel_SN"_s, u"txt_FECP"_s, u"txt_ICMS_ST"_s, u"txt_ICMS_ST_Red_BC"_s, u"txt_ICMS_MVA"_s,
     u"txt_ICMS_MVA_AJUSTADA"_s, u"txt_ICMS_MVA_AJUSTADA_4"_s };
 const QStringList kResultBoxes = { u"txt_TT_Valor_IPI"_s, u"txt_TT_Valor_BC"_s, u"txt_TT_Valor_ICMS"_s, u"txt_TT_Valor_BCST"_s,
@@ -43,7 +43,7 @@ QVariant dec(const QString& text)
 }
 
 // The destination RJ carries the rates of the worked examples; SP sells to it at 12 %. The
-// NCM kNcm (IPI 10 %) has a live exception with ST for RJ, with rates of its own.
+// NCM kSimulatedNcm (IPI 10 %) has a live exception with ST for RJ, with rates of its own.
 class SimulationWindow : public ::testing::Test {
 protected:
     SimulationWindow()
@@ -52,7 +52,7 @@ protected:
         setState(u"SP"_s, u"17"_s, u"Convenio 52/17"_s);
         setPair(u"SP"_s, u"RJ"_s, u"12"_s);
         setPair(u"RJ"_s, u"SP"_s, u"7"_s);
-        const qint64 ncm = addNcm(kNcm, u"10"_s);
+        const qint64 ncm = addNcm(kSimulatedNcm, u"10"_s);
         addNcm(kNcmSemIpi, u"0"_s);
         db().insert(u"NCM_EXCECOES_ESTADO"_s, u"ID_NCM_EXCECAO"_s,
             { { u"ID_NCM"_s, ncm }, { u"ID_ESTADO"_s, stateId(u"RJ"_s) }, { u"ICMS_INTERNO"_s, dec(u"20,5"_s) },
@@ -179,7 +179,7 @@ TEST_F(SimulationWindow, OpensWithTheDefaultsOfASale)
     auto* destino = find<platform::ComboBox>(u"cbo_Estado_Destino"_s);
     EXPECT_EQ(destino->count(), 27);
     EXPECT_TRUE(destino->currentText().isEmpty());
-    EXPECT_GE(find<platform::ComboBox>(u"cbo_NCM"_s)->findText(kNcm), 0);
+    EXPECT_GE(find<platform::ComboBox>(u"cbo_NCM"_s)->findText(kSimulatedNcm), 0);
     EXPECT_LE(window.minimumSizeHint().width(), 1366);
     EXPECT_LE(window.minimumSizeHint().height(), 700);
 }
@@ -194,7 +194,7 @@ TEST_F(SimulationWindow, AnExceptionGivesItsRatesOnEveryRunButTheInterstateRateO
 {
     pick(u"cbo_Estado_Origem"_s, u"SP"_s);
     pick(u"cbo_Estado_Destino"_s, u"RJ"_s);
-    pick(u"cbo_NCM"_s, kNcm);
+    pick(u"cbo_NCM"_s, kSimulatedNcm);
     EXPECT_TRUE(stTicked());
     EXPECT_EQ(text(u"txt_Aliq_IPI"_s), u"10"_s);
 
@@ -205,17 +205,17 @@ TEST_F(SimulationWindow, AnExceptionGivesItsRatesOnEveryRunButTheInterstateRateO
     EXPECT_EQ(dialogs->messages()[0].icon, platform::MessageIcon::Information);
     const QStringList exceptionRates
         = { u"20,5"_s, u"12"_s, u"1"_s, u"8,5"_s, u"2"_s, u"3"_s, u"1,5"_s, u"6"_s, u"7"_s, u"33,3"_s, u"44"_s, u"55"_s };
-    EXPECT_EQ(texts(kRateBoxes), exceptionRates);
+    EXPECT_EQ(texts(kSimulationRateBoxes), exceptionRates);
 
     simulate();
     EXPECT_EQ(notices(), 2u);
-    EXPECT_EQ(texts(kRateBoxes), exceptionRates);
+    EXPECT_EQ(texts(kSimulationRateBoxes), exceptionRates);
 
     // Without the NCM the destination's own rates come back.
     typeInto(u"cbo_NCM"_s, QString());
     simulate();
     EXPECT_EQ(notices(), 2u);
-    EXPECT_EQ(texts(kRateBoxes),
+    EXPECT_EQ(texts(kSimulationRateBoxes),
         (QStringList { u"18"_s, u"12"_s, u"0"_s, u"6"_s, u"0"_s, u"0"_s, u"2"_s, u"0"_s, u"0"_s, u"40"_s, u"50"_s, u"50"_s }));
 }
 
@@ -230,7 +230,7 @@ TEST_F(SimulationWindow, AnEmptyOriginHasNoInterstateRateAndAnEmptyDestinationNo
     pick(u"cbo_Estado_Origem"_s, u"SP"_s);
     typeInto(u"cbo_Estado_Destino"_s, QString());
     simulate();
-    EXPECT_EQ(texts(kRateBoxes), QStringList(12, u"0"_s));
+    EXPECT_EQ(texts(kSimulationRateBoxes), QStringList(12, u"0"_s));
     EXPECT_TRUE(dialogs->messages().empty());
 }
 
@@ -242,7 +242,7 @@ TEST_F(SimulationWindow, RatesTypedIntoTheRateBoxesChangeNothing)
     tickSt();
     typeInto(u"txt_TT_Valor_Produto"_s, u"1000"_s);
     typeInto(u"txt_Aliq_IPI"_s, u"10"_s);
-    for (const QString& box : kRateBoxes)
+    for (const QString& box : kSimulationRateBoxes)
         typeInto(box, u"99"_s);
 
     simulate();
@@ -273,13 +273,13 @@ TEST_F(SimulationWindow, TheValueBoxesAreRoundedToTwoPlacesForTheNextRun)
 
 TEST_F(SimulationWindow, StComesFromTheExceptionOfTheDestinationChosenBeforeThePick)
 {
-    pick(u"cbo_NCM"_s, kNcm);
+    pick(u"cbo_NCM"_s, kSimulatedNcm);
     EXPECT_FALSE(stTicked());
     EXPECT_EQ(text(u"txt_Aliq_IPI"_s), u"10"_s);
 
     pick(u"cbo_Estado_Destino"_s, u"RJ"_s);
     EXPECT_FALSE(stTicked());
-    pick(u"cbo_NCM"_s, kNcm);
+    pick(u"cbo_NCM"_s, kSimulatedNcm);
     EXPECT_TRUE(stTicked());
 
     // No exception for SP; an NCM without IPI keeps the rate shown.
@@ -290,7 +290,7 @@ TEST_F(SimulationWindow, StComesFromTheExceptionOfTheDestinationChosenBeforeTheP
 
     // A typed code is not a pick.
     pick(u"cbo_Estado_Destino"_s, u"RJ"_s);
-    typeInto(u"cbo_NCM"_s, kNcm);
+    typeInto(u"cbo_NCM"_s, kSimulatedNcm);
     EXPECT_FALSE(stTicked());
 }
 
@@ -314,7 +314,7 @@ TEST_F(SimulationWindow, AFailedLookupIsReportedAndTheWindowStaysUsable)
 {
     pick(u"cbo_Estado_Origem"_s, u"SP"_s);
     pick(u"cbo_Estado_Destino"_s, u"RJ"_s);
-    typeInto(u"cbo_NCM"_s, kNcm);
+    typeInto(u"cbo_NCM"_s, kSimulatedNcm);
     tickSt();
     typeInto(u"txt_TT_Valor_Produto"_s, u"1000"_s);
     db().executeUnprepared(u"ALTER TABLE NCM_EXCECOES_ESTADO RENAME TO NCM_EXCECOES_FORA"_s);

@@ -1,5 +1,6 @@
 #include "Form_CFOPTestSupport.h"
 
+#include "DecimalText.h"
 #include "fiscal/RateBoxText.h"
 #include "platform/text/Decimal.h"
 #include "platform/widgets/ComboBox.h"
@@ -16,10 +17,7 @@ using namespace Qt::StringLiterals;
 using namespace cfop_test;
 using platform::Decimal;
 
-Decimal dec(const char* text)
-{
-    return *Decimal::fromSql(QString::fromLatin1(text));
-}
+using testing_support::dec;
 
 const QStringList kRateBoxes { u"txt_Aliq_ICMS"_s, u"txt_Aliq_IPI"_s, u"txt_Aliq_PIS"_s, u"txt_Aliq_COFINS"_s };
 const QStringList kRateColumns { u"Aliq_ICMS"_s, u"Aliq_IPI"_s, u"Aliq_PIS"_s, u"Aliq_COFINS"_s };

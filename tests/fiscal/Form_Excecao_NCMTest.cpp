@@ -36,7 +36,7 @@ const QString kNcm = u"73181500"_s;
 const QString kDuplicada = u"Para esse NCM e esse Estado já existe uma exceção cadastrada. Verifique."_s;
 
 // The rate boxes in the order of fiscal::ncmExcecaoRateColumns().
-const QStringList kRateBoxes {u"txt_ICMS_Interno"_s, u"txt_aliq_Interstadual"_s, u"txt_ICMS_Red_BC"_s, u"txt_Diferencial_Aliq_Inter"_s,
+const QStringList kExceptionRateBoxes {u"txt_ICMS_Interno"_s, u"txt_aliq_Interstadual"_s, u"txt_ICMS_Red_BC"_s, u"txt_Diferencial_Aliq_Inter"_s,
     u"txt_ICMS_Diferimento"_s, u"txt_ICMS_Aplicavel_SN"_s, u"txt_FECP"_s, u"txt_ICMS_ST"_s, u"txt_ICMS_ST_Red_BC"_s, u"txt_ICMS_MVA"_s,
     u"txt_ICMS_MVA_AJUSTADA"_s, u"txt_ICMS_MVA_AJUSTADA_4"_s};
 
@@ -212,8 +212,8 @@ TEST_F(ExcecaoNcmWindow, PickingAStateFillsElevenBoxesFromItsRatesAndZeroInTheIn
     pick(u"cbo_UF_Destino"_s, u"RJ"_s);
 
     const QStringList expected {u"20"_s, u"0"_s, u"1,5"_s, u"99"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s, u"9,25"_s};
-    for (int i = 0; i < kRateBoxes.size(); ++i)
-        EXPECT_EQ(box(kRateBoxes[i])->text(), expected[i]) << kRateBoxes[i].toStdString();
+    for (int i = 0; i < kExceptionRateBoxes.size(); ++i)
+        EXPECT_EQ(box(kExceptionRateBoxes[i])->text(), expected[i]) << kExceptionRateBoxes[i].toStdString();
     EXPECT_FALSE(find<QCheckBox>(window.get(), u"chk_ST"_s)->isChecked());
 }
 
@@ -290,7 +290,7 @@ TEST_F(ExcecaoNcmWindow, EmptyBoxesAreStoredAsZeroAndATextThatIsNoNumberIsNamed)
     click(u"cmd_add_excecao"_s);
     pick(u"cbo_NCM"_s, kNcm);
     pick(u"cbo_UF_Destino"_s, u"SP"_s);
-    for (const QString& name : kRateBoxes)
+    for (const QString& name : kExceptionRateBoxes)
         box(name)->clear();
     type(u"txt_FECP"_s, u"abc"_s);
     click(u"cmd_SalvarUnidadeMedida"_s);
@@ -365,8 +365,8 @@ TEST_F(ExcecaoNcmWindow, ReplicationAnsweredYesLeavesOneExceptionWithTheFrameVal
     pick(u"cbo_NCM"_s, kNcm);
     pick(u"cbo_UF_Destino"_s, u"RJ"_s);
     const QStringList typed {u"17,5"_s, u"12"_s, u"1"_s, u""_s, u"2"_s, u"3"_s, u"2"_s, u"18"_s, u"4"_s, u"40"_s, u"50"_s, u"60"_s};
-    for (int i = 0; i < kRateBoxes.size(); ++i)
-        type(kRateBoxes[i], typed[i]);
+    for (int i = 0; i < kExceptionRateBoxes.size(); ++i)
+        type(kExceptionRateBoxes[i], typed[i]);
     leave(u"txt_aliq_Interstadual"_s);
     find<QCheckBox>(window.get(), u"chk_ST"_s)->setChecked(true);
     dialogs->answerMessage(DialogAnswer::Yes);
@@ -493,7 +493,7 @@ TEST_F(ExcecaoNcmWindow, OpensUsableAt1366x768)
     EXPECT_TRUE(QRect(QPoint(0, 0), area.viewport()->size()).contains(frame->geometry()));
     EXPECT_GE(form->height(), form->minimumSizeHint().height());
     EXPECT_GE(form->width(), form->minimumSizeHint().width());
-    QStringList controls = kRateBoxes;
+    QStringList controls = kExceptionRateBoxes;
     controls << u"cbo_NCM"_s << u"cbo_UF_Destino"_s << u"chk_ST"_s << u"cmd_SalvarUnidadeMedida"_s << u"cmd_fechar_registro"_s;
     for (const QString& name : controls) {
         auto* control = form->findChild<QWidget*>(name);

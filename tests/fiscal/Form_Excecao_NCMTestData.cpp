@@ -16,11 +16,6 @@ qint64 stateId(platform::Database& db, const QString& uf)
     return db.scalar(u"SELECT ID_ESTADO FROM ESTADOS WHERE UF = ?"_s, {uf}).toLongLong();
 }
 
-platform::Decimal dec(const char* text)
-{
-    return *platform::Decimal::fromSql(QString::fromLatin1(text));
-}
-
 fiscal::NcmExcecao numberedExcecao(qint64 idNcm, qint64 idEstado, int offset)
 {
     fiscal::NcmExcecao excecao;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DecimalText.h"
 #include "fiscal/NcmExcecao.h"
 #include "platform/data/Database.h"
 
@@ -11,7 +12,7 @@ namespace excecao_ncm_test {
 
 [[nodiscard]] qint64 ncmId(platform::Database& db, const QString& code);
 [[nodiscard]] qint64 stateId(platform::Database& db, const QString& uf);
-[[nodiscard]] platform::Decimal dec(const char* text);
+using testing_support::dec;
 
 // An exception of the NCM for the state whose twelve rates are 1, 2, ... 12 plus offset.
 [[nodiscard]] fiscal::NcmExcecao numberedExcecao(qint64 idNcm, qint64 idEstado, int offset = 0);

@@ -21,7 +21,7 @@ constexpr int kAliasColumn = 2;
 constexpr int kTecColumn = 4;
 constexpr int kIpiColumn = 5;
 
-const QStringList kRateColumns{u"ALIQUOTA_TEC"_s, u"ALIQUOTA_IPI"_s, u"ALIQUOTA_PIS"_s, u"ALIQUOTA_COFINS"_s,
+const QStringList kNcmRateColumns{u"ALIQUOTA_TEC"_s, u"ALIQUOTA_IPI"_s, u"ALIQUOTA_PIS"_s, u"ALIQUOTA_COFINS"_s,
                                u"ALIQUOTA_ICMS"_s, u"OMC_GATT"_s, u"SGPC"_s};
 
 class Form_NCMTest : public fiscal_test::FiscalWindowTest {
@@ -66,7 +66,7 @@ TEST_F(Form_NCMTest, ARowWithEveryBoxEmptyStoresNullTextsAndZeroRates)
     ASSERT_TRUE(row);
     for (const char16_t* column : {u"NCM", u"DESCRI_NCM", u"ALIAS"})
         EXPECT_TRUE(row->isNull(QString::fromUtf16(column))) << QString::fromUtf16(column).toStdString();
-    for (const QString& column : kRateColumns) {
+    for (const QString& column : kNcmRateColumns) {
         EXPECT_FALSE(row->isNull(column)) << column.toStdString();
         EXPECT_EQ(row->decimal(column), Decimal()) << column.toStdString();
     }

@@ -26,13 +26,13 @@ using namespace Qt::StringLiterals;
 using namespace fiscal_text_test;
 using platform::DialogAnswer;
 
-const QString kList = u"lstv_NaturezaOperacao"_s;
+const QString kNaturezaList = u"lstv_NaturezaOperacao"_s;
 const QString kBox = u"txt_NaturezaOperacao"_s;
 const QString kFrame = u"Frame_Nat_Operacao"_s;
-const QString kAdd = u"cmd_Add_Motivo_Refugo"_s;
-const QString kSave = u"cmd_Salvar"_s;
+const QString kNaturezaAdd = u"cmd_Add_Motivo_Refugo"_s;
+const QString kNaturezaSave = u"cmd_Salvar"_s;
 const QString kBack = u"cmd_fechar_registro"_s;
-const QString kDelete = u"cmd_Excluir"_s;
+const QString kNaturezaDelete = u"cmd_Excluir"_s;
 
 class NaturezaOperacaoWindow : public TextRegisterWindowTest {
 protected:
@@ -53,9 +53,9 @@ TEST_F(NaturezaOperacaoWindow, AnEmptyTextIsRefusedAndBlanksAreAText)
     EXPECT_EQ(window.windowTitle(), u"Naturezas de Operação"_s);
     EXPECT_FALSE(frameShown(window));
 
-    click(window, kAdd);
+    click(window, kNaturezaAdd);
     EXPECT_TRUE(frameShown(window));
-    click(window, kSave);
+    click(window, kNaturezaSave);
     ASSERT_EQ(m_dialogs->messages().size(), 1u);
     const platform::MessageRequest refused{u"Adicione um Nome Válido para a Natureza da Operação"_s, u"ERRO."_s, platform::MessageIcon::Critical,
                                            platform::MessageButtons::Ok, 1};
@@ -64,7 +64,7 @@ TEST_F(NaturezaOperacaoWindow, AnEmptyTextIsRefusedAndBlanksAreAText)
     EXPECT_TRUE(frameShown(window));
 
     type(window, kBox, u"  "_s);
-    click(window, kSave);
+    click(window, kNaturezaSave);
     EXPECT_EQ(m_dialogs->messages().size(), 1u);
     const auto row = db().selectOne(u"SELECT * FROM NATUREZA_OPERACAO"_s);
     ASSERT_TRUE(row);
@@ -83,19 +83,19 @@ TEST_F(NaturezaOperacaoWindow, AHundredCharacterTextWithQuotesRoundTripsAndTheBo
     const QString texto = quotedHundredCharacters();
     fiscal::Form_NaturezaOperacao window;
     window.show();
-    click(window, kAdd);
+    click(window, kNaturezaAdd);
     type(window, kBox, texto + u"X"_s);
     EXPECT_EQ(boxText(window), texto);
-    click(window, kSave);
+    click(window, kNaturezaSave);
 
-    ASSERT_EQ(column(window, kList, 1), QStringList{texto});
+    ASSERT_EQ(column(window, kNaturezaList, 1), QStringList{texto});
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM NATUREZA_OPERACAO WHERE NATUREZA_OPERACAO = ?"_s, {texto}), 1);
-    clickRow(window, kList, 0);
+    clickRow(window, kNaturezaList, 0);
     EXPECT_EQ(boxText(window), texto);
-    click(window, kAdd);
+    click(window, kNaturezaAdd);
     type(window, kBox, texto);
-    click(window, kSave);
-    EXPECT_EQ(column(window, kList, 1), (QStringList{texto, texto})) << "twins are both kept";
+    click(window, kNaturezaSave);
+    EXPECT_EQ(column(window, kNaturezaList, 1), (QStringList{texto, texto})) << "twins are both kept";
 }
 
 // A click already loads the nature; the double-click only shows it; the save updates it.
@@ -105,22 +105,22 @@ TEST_F(NaturezaOperacaoWindow, AClickLoadsTheNatureAndADoubleClickOpensItForTheS
     const qint64 remessa = addNature(u"Remessa para conserto"_s);
     fiscal::Form_NaturezaOperacao window;
     window.show();
-    ASSERT_EQ(column(window, kList, 1), (QStringList{u"Remessa para conserto"_s, u"Venda de mercadoria"_s}));
+    ASSERT_EQ(column(window, kNaturezaList, 1), (QStringList{u"Remessa para conserto"_s, u"Venda de mercadoria"_s}));
 
-    clickRow(window, kList, 0);
+    clickRow(window, kNaturezaList, 0);
     EXPECT_FALSE(frameShown(window));
     EXPECT_EQ(boxText(window), u"Remessa para conserto"_s);
-    doubleClickRow(window, kList, 0);
+    doubleClickRow(window, kNaturezaList, 0);
     EXPECT_TRUE(frameShown(window));
     EXPECT_EQ(boxText(window), u"Remessa para conserto"_s);
     type(window, kBox, u"Remessa para reparo"_s);
-    click(window, kSave);
+    click(window, kNaturezaSave);
     EXPECT_EQ(stored(remessa), u"Remessa para reparo"_s);
     EXPECT_EQ(natures(), 2);
     EXPECT_FALSE(frameShown(window));
 
     // VOLTAR over typing asks first; leaving writes nothing.
-    doubleClickRow(window, kList, rowWith(window, kList, u"Venda de mercadoria"_s));
+    doubleClickRow(window, kNaturezaList, rowWith(window, kNaturezaList, u"Venda de mercadoria"_s));
     type(window, kBox, u"Venda"_s);
     m_dialogs->answerMessage(platform::DialogAnswer::Yes);
     click(window, kBack);
@@ -136,13 +136,13 @@ TEST_F(NaturezaOperacaoWindow, ClickingARowWhileANewNatureIsOpenMakesTheSaveUpda
     fiscal::Form_NaturezaOperacao window;
     window.show();
 
-    click(window, kAdd);
+    click(window, kNaturezaAdd);
     type(window, kBox, u"Texto novo"_s);
-    clickRow(window, kList, rowWith(window, kList, u"Venda de produção"_s));
+    clickRow(window, kNaturezaList, rowWith(window, kNaturezaList, u"Venda de produção"_s));
     EXPECT_TRUE(frameShown(window));
     EXPECT_EQ(boxText(window), u"Venda de produção"_s);
     type(window, kBox, u"Venda de produção do estabelecimento"_s);
-    click(window, kSave);
+    click(window, kNaturezaSave);
 
     EXPECT_EQ(natures(), 2) << "nothing added";
     EXPECT_EQ(stored(venda), u"Venda de produção do estabelecimento"_s);
@@ -154,11 +154,11 @@ TEST_F(NaturezaOperacaoWindow, AddingAfterAClickInsertsAndLeavesTheClickedRowAsI
     const qint64 venda = addNature(u"Venda"_s);
     fiscal::Form_NaturezaOperacao window;
     window.show();
-    clickRow(window, kList, 0);
-    click(window, kAdd);
+    clickRow(window, kNaturezaList, 0);
+    click(window, kNaturezaAdd);
     EXPECT_TRUE(boxText(window).isEmpty());
     type(window, kBox, u"Bonificação"_s);
-    click(window, kSave);
+    click(window, kNaturezaSave);
     EXPECT_EQ(natures(), 2);
     EXPECT_EQ(stored(venda), u"Venda"_s);
 }
@@ -171,14 +171,14 @@ TEST_F(NaturezaOperacaoWindow, AClickBesideTheRowsWithNoRowChosenKeepsTheNewNatu
     fiscal::Form_NaturezaOperacao window;
     window.resize(600, 500);
     window.show();
-    clickRow(window, kList, 0);
-    click(window, kAdd);
+    clickRow(window, kNaturezaList, 0);
+    click(window, kNaturezaAdd);
     type(window, kBox, u"Transferência"_s);
-    clickBesideRows(window, kList);
+    clickBesideRows(window, kNaturezaList);
     EXPECT_TRUE(frameShown(window));
     EXPECT_TRUE(boxText(window).isEmpty()) << "no row: the box is emptied";
     type(window, kBox, u"Transferência"_s);
-    click(window, kSave);
+    click(window, kNaturezaSave);
     EXPECT_TRUE(m_dialogs->messages().empty());
     EXPECT_EQ(natures(), 2);
     EXPECT_EQ(stored(venda), u"Venda"_s);
@@ -193,16 +193,16 @@ TEST_F(NaturezaOperacaoWindow, TheDeleteQuotesTheNatureAndMarksItDeletedOnYes)
     window.show();
 
     // Nothing chosen, or a new nature just started: nothing is asked.
-    click(window, kDelete);
-    clickRow(window, kList, 0);
-    click(window, kAdd);
+    click(window, kNaturezaDelete);
+    clickRow(window, kNaturezaList, 0);
+    click(window, kNaturezaAdd);
     click(window, kBack);
-    click(window, kDelete);
+    click(window, kNaturezaDelete);
     EXPECT_TRUE(m_dialogs->messages().empty());
 
-    clickRow(window, kList, rowWith(window, kList, u"Doação"_s));
+    clickRow(window, kNaturezaList, rowWith(window, kNaturezaList, u"Doação"_s));
     m_dialogs->answerMessage(DialogAnswer::No);
-    click(window, kDelete);
+    click(window, kNaturezaDelete);
     ASSERT_EQ(m_dialogs->messages().size(), 1u);
     const platform::MessageRequest asked{u"Natureza da Operação: Doação\r\n\r\nAtenção!! Deseja realmente Excluir essa Natureza da Operação ?"_s,
                                          u"EXCLUINDO"_s, platform::MessageIcon::Question, platform::MessageButtons::YesNo, 2};
@@ -211,20 +211,20 @@ TEST_F(NaturezaOperacaoWindow, TheDeleteQuotesTheNatureAndMarksItDeletedOnYes)
 
     m_run.session().login.USUARIO_LOGADO = u"bia"_s;
     m_dialogs->answerMessage(DialogAnswer::Yes);
-    click(window, kDelete);
+    click(window, kNaturezaDelete);
     const auto row = db().selectOne(u"SELECT * FROM NATUREZA_OPERACAO WHERE ID_NATUREZA = ?"_s, {doacao});
     ASSERT_TRUE(row);
     EXPECT_TRUE(row->flag(u"EXCLUIDO"_s));
     EXPECT_EQ(row->text(u"USUARIO_ULT_ALT"_s), u"bia"_s);
     EXPECT_EQ(row->date(u"DATA_ULT_ALT"_s), kServerDate);
-    EXPECT_EQ(column(window, kList, 1), QStringList{u"Venda"_s});
+    EXPECT_EQ(column(window, kNaturezaList, 1), QStringList{u"Venda"_s});
     platform::ComboBox offered;
     common::CARREGA_COMBO_NATUREZA_OPERACAO(offered);
     ASSERT_EQ(offered.count(), 1);
     EXPECT_EQ(offered.itemText(0), u"Venda"_s);
 
     // The deleted nature is no longer chosen: another EXCLUIR asks nothing.
-    click(window, kDelete);
+    click(window, kNaturezaDelete);
     EXPECT_EQ(m_dialogs->messages().size(), 2u);
 }
 
@@ -233,10 +233,10 @@ TEST_F(NaturezaOperacaoWindow, ASaveOfANatureDeletedMeanwhileFailsWithAMessageAn
     const qint64 venda = addNature(u"Venda"_s);
     fiscal::Form_NaturezaOperacao window;
     window.show();
-    doubleClickRow(window, kList, 0);
+    doubleClickRow(window, kNaturezaList, 0);
     type(window, kBox, u"Venda interna"_s);
     db().execute(u"UPDATE NATUREZA_OPERACAO SET EXCLUIDO = ? WHERE ID_NATUREZA = ?"_s, {true, venda});
-    click(window, kSave);
+    click(window, kNaturezaSave);
 
     ASSERT_EQ(m_dialogs->messages().size(), 1u);
     EXPECT_EQ(m_dialogs->messages()[0].icon, platform::MessageIcon::Critical);

@@ -42,7 +42,7 @@ protected:
                 { u"CONSUMIDOR_FINAL"_s, u"0 - Normal"_s }, { u"TIPO_PAGAMENTO"_s, u"1 - Pagamento à prazo"_s },
                 { u"MEIO_PAGAMENTO"_s, u"15 - Boleto Bancário"_s }, { u"MEIO_PAGAMENTO_DESCRICAO"_s, u"Boleto Bancário"_s },
                 { u"MODALIDADE_FRETE"_s, u"9 - Sem Frete"_s }, { u"DATA_EMISSAO"_s, QDate(2024, 3, 9) },
-                { u"DATA_SAIDA"_s, QDate(2024, 3, 10) }, { u"TT_VALOR_FATURA"_s, QVariant::fromValue(dec("1000.00")) } });
+                { u"DATA_SAIDA"_s, QDate(2024, 3, 10) }, { u"TT_VALOR_FATURA"_s, QVariant::fromValue(invoice_money::dec("1000.00")) } });
     }
 
     void open()
@@ -200,9 +200,9 @@ TEST_F(Form_FATURAMENTOPanelsTest, CancellingFromTheWindowPutsEverythingBackAndL
 
     EXPECT_TRUE(QVariant(stored(u"CANCELADA"_s)).toBool());
     EXPECT_EQ(stored(u"MOTIVO_CANCELAMENTO"_s), u"123456789012345"_s);
-    EXPECT_EQ(data().stock(warehouse, product), dec("15"));
+    EXPECT_EQ(data().stock(warehouse, product), invoice_money::dec("15"));
     EXPECT_EQ(data().movementCount(warehouse, product), 1);
-    EXPECT_EQ(data().delivered(line), dec("0"));
+    EXPECT_EQ(data().delivered(line), invoice_money::dec("0"));
     EXPECT_EQ(data().count(u"C_PAGAR_RECEBER"_s, u"ID_NOTA_FISCAL_SAIDA = ? AND CANCELADA = ? AND EXCLUIDO = ?"_s,
                   { m_invoice, true, true }),
         2);
@@ -233,9 +233,9 @@ TEST_F(Form_FATURAMENTOPanelsTest, ACancellationFailingAtTheTitlesLeavesEverythi
 
     EXPECT_FALSE(newMessages().isEmpty());
     EXPECT_FALSE(QVariant(stored(u"CANCELADA"_s)).toBool());
-    EXPECT_EQ(data().stock(warehouse, product), dec("10"));
+    EXPECT_EQ(data().stock(warehouse, product), invoice_money::dec("10"));
     EXPECT_EQ(data().movementCount(warehouse, product), 0);
-    EXPECT_EQ(data().delivered(line), dec("5"));
+    EXPECT_EQ(data().delivered(line), invoice_money::dec("5"));
     EXPECT_EQ(liveTitles(), 2);
     EXPECT_TRUE(find<QWidget>(m_window, u"Shape_Cancelada"_s)->isHidden());
 }

@@ -80,7 +80,7 @@ TEST_F(InvoiceCancellationPanelTest, NoChangesNothing)
     click(host(), u"Cmd_CancelarNFe"_s);
     EXPECT_EQ(messages(), (QStringList { kQuestion }));
     EXPECT_FALSE(cancelledInDatabase());
-    EXPECT_EQ(data().stock(m_warehouse, m_product), dec("10"));
+    EXPECT_EQ(data().stock(m_warehouse, m_product), invoice_money::dec("10"));
 }
 
 TEST_F(InvoiceCancellationPanelTest, YesCancelsTheInvoiceAndPutsTheStockBack)
@@ -93,7 +93,7 @@ TEST_F(InvoiceCancellationPanelTest, YesCancelsTheInvoiceAndPutsTheStockBack)
     EXPECT_EQ(messages(), (QStringList { kQuestion, u"Salvo com Sucesso!"_s }));
     EXPECT_EQ(m_dialogs->messages().front().defaultButton, 2);
     EXPECT_TRUE(cancelledInDatabase());
-    EXPECT_EQ(data().stock(m_warehouse, m_product), dec("15"));
+    EXPECT_EQ(data().stock(m_warehouse, m_product), invoice_money::dec("15"));
     EXPECT_EQ(cancelled, m_invoice);
     EXPECT_FALSE(cancelButton()->isEnabled());
     EXPECT_FALSE(find<QPushButton>(host(), u"cmd_HabilitarCancelamento"_s)->isEnabled());
@@ -111,7 +111,7 @@ TEST_F(InvoiceCancellationPanelTest, ARefusedHeaderStopsTheCancellation)
     EXPECT_EQ(messages().last(), u"Campo(s) Obrigatório(s) em branco(s)"_s);
     EXPECT_FALSE(cancelledInDatabase());
     EXPECT_FALSE(m_panel->isCancelled());
-    EXPECT_EQ(data().stock(m_warehouse, m_product), dec("10"));
+    EXPECT_EQ(data().stock(m_warehouse, m_product), invoice_money::dec("10"));
     EXPECT_TRUE(cancelButton()->isEnabled());
 }
 
@@ -122,7 +122,7 @@ TEST_F(InvoiceCancellationPanelTest, AFailureIsToldAndLeavesTheInvoice)
     m_dialogs->answerMessage(DialogAnswer::Yes);
     click(host(), u"Cmd_CancelarNFe"_s);
     EXPECT_EQ(messages().last(), u"Esta Nota Fiscal já está cancelada."_s);
-    EXPECT_EQ(data().stock(m_warehouse, m_product), dec("10"));
+    EXPECT_EQ(data().stock(m_warehouse, m_product), invoice_money::dec("10"));
 }
 
 } // namespace

@@ -35,7 +35,7 @@ protected:
         invoiceItem(m_invoice, m_product, "3", m_warehouse, m_line, { { u"EXCLUIDO"_s, true } }); // deleted item
         m_titles = finance::regenerateDocumentTitles(db(), author(), { finance::TitleDocumentKind::NotaFiscalSaida, m_invoice },
             titleBase(), u"123"_s,
-            { { 1, dec("50"), QDate(2024, 4, 1) }, { 2, dec("50"), QDate(2024, 5, 1) }, { 3, dec("50"), QDate(2024, 6, 1) } });
+            { { 1, invoice_money::dec("50"), QDate(2024, 4, 1) }, { 2, invoice_money::dec("50"), QDate(2024, 5, 1) }, { 3, invoice_money::dec("50"), QDate(2024, 6, 1) } });
     }
 
     finance::TitleRow titleBase() const
@@ -83,22 +83,22 @@ TEST_F(InvoiceCancellationTest, StockBalancesAndTitlesGoBackWithTheHeader)
     db().update(u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, m_titles[0], { { u"EXCLUIDO"_s, true } });
     db().insert(u"C_PAGAR_RECEBER_MOV"_s, u"ID_C_PAGAR_RECEBER_MOV"_s,
         { { u"ID_C_PAGAR_RECEBER"_s, m_titles[1] }, { u"Data_Baixa"_s, QDate(2024, 4, 1) },
-            { u"Valor_Baixa"_s, QVariant::fromValue(dec("50.00")) } });
+            { u"Valor_Baixa"_s, QVariant::fromValue(invoice_money::dec("50.00")) } });
 
     cancel();
 
     const auto header = db().selectOne(u"SELECT * FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { m_invoice });
     EXPECT_TRUE(header->flag(u"CANCELADA"_s));
     EXPECT_EQ(header->text(u"MOTIVO_CANCELAMENTO"_s), kReason);
-    EXPECT_EQ(stock(m_warehouse, m_product), dec("25"));
+    EXPECT_EQ(stock(m_warehouse, m_product), invoice_money::dec("25"));
     ASSERT_EQ(movementCount(m_warehouse, m_product), 1);
     const auto movement = db().selectOne(u"SELECT * FROM ESTOQUE_MOVIMENTOS"_s);
-    EXPECT_EQ(movement->decimal(u"QUANTIDADE_ORIGINAL"_s), dec("20"));
-    EXPECT_EQ(movement->decimal(u"QUANTIDADE_ALTERADA"_s), dec("25"));
+    EXPECT_EQ(movement->decimal(u"QUANTIDADE_ORIGINAL"_s), invoice_money::dec("20"));
+    EXPECT_EQ(movement->decimal(u"QUANTIDADE_ALTERADA"_s), invoice_money::dec("25"));
     EXPECT_EQ(movement->int64(u"ID_NOTA_FISCAL_SAIDA"_s), m_invoice);
     EXPECT_EQ(movement->int64(u"NUM_NFe_Saida"_s), 0);
-    EXPECT_EQ(delivered(m_line), dec("0"));
-    EXPECT_EQ(delivered(m_otherLine), dec("4"));
+    EXPECT_EQ(delivered(m_line), invoice_money::dec("0"));
+    EXPECT_EQ(delivered(m_otherLine), invoice_money::dec("4"));
 
     const auto deleted = db().selectOne(u"SELECT CANCELADA FROM C_PAGAR_RECEBER WHERE ID_C_PAGAR_RECEBER = ?"_s, { m_titles[0] });
     EXPECT_FALSE(deleted->flag(u"CANCELADA"_s));
@@ -291,14 +291,14 @@ TEST_F(InvoiceCancellationTest, ManyItemsLeaveStockMovementsAndOrderLinesAsItemB
     invoicing::CANCELAR_NOTA_FISCAL(db(), author(), many, kReason);
 
     EXPECT_EQ(stockState(db()), itemByItem);
-    EXPECT_EQ(stock(second, m_product), dec("6.5"));
-    EXPECT_EQ(stock(third, nut), dec("5"));
-    EXPECT_EQ(stock(second, bolt), dec("5.3333"));
-    EXPECT_EQ(stock(m_warehouse, bolt), dec("3"));
-    EXPECT_EQ(delivered(lineA), dec("0"));
-    EXPECT_EQ(delivered(lineB), dec("2"));
-    EXPECT_EQ(delivered(lineC), dec("6"));
-    EXPECT_EQ(delivered(m_line), dec("4.9999"));
+    EXPECT_EQ(stock(second, m_product), invoice_money::dec("6.5"));
+    EXPECT_EQ(stock(third, nut), invoice_money::dec("5"));
+    EXPECT_EQ(stock(second, bolt), invoice_money::dec("5.3333"));
+    EXPECT_EQ(stock(m_warehouse, bolt), invoice_money::dec("3"));
+    EXPECT_EQ(delivered(lineA), invoice_money::dec("0"));
+    EXPECT_EQ(delivered(lineB), invoice_money::dec("2"));
+    EXPECT_EQ(delivered(lineC), invoice_money::dec("6"));
+    EXPECT_EQ(delivered(m_line), invoice_money::dec("4.9999"));
     EXPECT_EQ(count(u"ESTOQUE_MOVIMENTOS"_s, u"ID_NOTA_FISCAL_SAIDA = ?"_s, { many }), 10);
 }
 

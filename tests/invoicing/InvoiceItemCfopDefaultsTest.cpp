@@ -16,7 +16,6 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-using schema_fixture::dec;
 using schema_fixture::decimal;
 using namespace invoicing;
 using namespace invoicing::test;
@@ -26,7 +25,7 @@ class InvoiceItemCfopDefaultsTest : public testing::Test {
 protected:
     InvoiceItemCfopDefaultsTest()
     {
-        m_company = db().insert(u"EMPRESAS"_s, u"ID_EMPRESA"_s, { { u"ID_ENTIDADE"_s, 0 }, { u"CREDITO_ICMS_SIMPLES"_s, dec("1.25") } });
+        m_company = db().insert(u"EMPRESAS"_s, u"ID_EMPRESA"_s, { { u"ID_ENTIDADE"_s, 0 }, { u"CREDITO_ICMS_SIMPLES"_s, schema_fixture::dec("1.25") } });
         m_origem = db().insert(u"ORIGEM"_s, u"ID_ORIGEM"_s, { { u"ORIGEM"_s, u"2 - Estrangeira - Mercado Interno"_s } });
         m_cst = db().insert(u"CST_ICMS"_s, u"ID_CST_ICMS"_s, { { u"CST_ICMS"_s, u"101 - Tributada com Credito"_s } });
         m_celi = db().insert(u"CELI"_s, u"ID_CELI"_s, { { u"COD"_s, u"999"_s } });
@@ -68,7 +67,7 @@ protected:
 TEST_F(InvoiceItemCfopDefaultsTest, APickReplacesTheCodesAndKeepsRatesItDoesNotImpose)
 {
     const qint64 id = cfop(
-        u"5102"_s, { { u"ID_ORIGEM"_s, m_origem }, { u"ID_CST_ICMS"_s, m_cst }, { u"ID_CELI"_s, m_celi }, { u"Aliq_ICMS"_s, dec("12") } });
+        u"5102"_s, { { u"ID_ORIGEM"_s, m_origem }, { u"ID_CST_ICMS"_s, m_cst }, { u"ID_CELI"_s, m_celi }, { u"Aliq_ICMS"_s, schema_fixture::dec("12") } });
     InvoiceItemCfopState s;
     s.cbo_CST_IPI = u"50 - Saida Tributada"_s;
     s.ID_CST_IPI_Sel = 4;
@@ -106,8 +105,8 @@ TEST_F(InvoiceItemCfopDefaultsTest, ImposedRatesAreWrittenMarkedAndAnnounced)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         cfop(u"5101"_s,
-            { { u"Aliq_ICMS"_s, dec("12") }, { u"Impor_ICMS"_s, true }, { u"Aliq_Reducao_BC_ICMS"_s, dec(c.reduction) },
-                { u"Aliq_IPI"_s, dec("15") }, { u"Impor_IPI"_s, true }, { u"Aliq_PIS"_s, dec("0.65") } });
+            { { u"Aliq_ICMS"_s, schema_fixture::dec("12") }, { u"Impor_ICMS"_s, true }, { u"Aliq_Reducao_BC_ICMS"_s, schema_fixture::dec(c.reduction) },
+                { u"Aliq_IPI"_s, schema_fixture::dec("15") }, { u"Impor_IPI"_s, true }, { u"Aliq_PIS"_s, schema_fixture::dec("0.65") } });
         InvoiceItemCfopState s;
         s.CFOP_Do_Modelo = c.fromModel;
         InvoiceItemTaxBoxes b = typed(u"5101"_s);
@@ -197,7 +196,7 @@ TEST_F(InvoiceItemCfopDefaultsTest, ChangingTheTextClearsOrPreparesAnImport)
 
 TEST_F(InvoiceItemCfopDefaultsTest, TheInvoiceModelsDefaultCfop)
 {
-    const qint64 idCfop = cfop(u"5405"_s, { { u"Aliq_ICMS"_s, dec("12") }, { u"Impor_ICMS"_s, true } });
+    const qint64 idCfop = cfop(u"5405"_s, { { u"Aliq_ICMS"_s, schema_fixture::dec("12") }, { u"Impor_ICMS"_s, true } });
     const qint64 withDefault = db().insert(u"NOTA_FISCAL_SAIDA_MODELOS"_s, u"ID_MODELO_NFe"_s,
         { { u"ID_EMPRESA"_s, m_company }, { u"Nome_Modelo"_s, u"Venda"_s }, { u"ID_CFOP_PADRAO"_s, idCfop } });
     const qint64 withoutDefault = db().insert(u"NOTA_FISCAL_SAIDA_MODELOS"_s, u"ID_MODELO_NFe"_s,
@@ -266,7 +265,7 @@ TEST_F(InvoiceItemCfopDefaultsTest, SimplesCreditRate)
 TEST_F(InvoiceItemCfopDefaultsTest, PickingTheSameCfopAgainChangesNothing)
 {
     const qint64 id
-        = cfop(u"5102"_s, { { u"Aliq_ICMS"_s, dec("12") }, { u"Impor_ICMS"_s, true }, { u"Aliq_Reducao_BC_ICMS"_s, dec("10") } });
+        = cfop(u"5102"_s, { { u"Aliq_ICMS"_s, schema_fixture::dec("12") }, { u"Impor_ICMS"_s, true }, { u"Aliq_Reducao_BC_ICMS"_s, schema_fixture::dec("10") } });
     InvoiceItemCfopState s;
     InvoiceItemTaxBoxes b = typed(u"5102"_s);
     b.cbo_consumidor_final = u"1 - Consumidor Final"_s;

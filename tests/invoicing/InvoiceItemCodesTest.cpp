@@ -53,7 +53,7 @@ TEST_F(InvoiceItemCodesTest, TheRegimePickRefillsTheIcmsCodes)
 TEST_F(InvoiceItemCodesTest, TheSalespersonPickBringsHisCommission)
 {
     const qint64 seller = data().customer(u"Vendedor Ltda"_s);
-    db().execute(u"UPDATE ENTIDADE SET Comissao = ? WHERE ID_ENTIDADE = ?"_s, { QVariant::fromValue(dec("2.5")), seller });
+    db().execute(u"UPDATE ENTIDADE SET Comissao = ? WHERE ID_ENTIDADE = ?"_s, { QVariant::fromValue(invoice_money::dec("2.5")), seller });
     data().customer(u"Sem Comissão Ltda"_s);
     openNewItem();
     enter(u"txt_comissao_item"_s, u"9"_s);
@@ -69,11 +69,11 @@ TEST_F(InvoiceItemCodesTest, TheSalespersonPickBringsHisCommission)
 TEST_F(InvoiceItemCodesTest, AProductPickKeepsTheRateTheCfopImposes)
 {
     db().execute(u"UPDATE ITEM SET ALIQ_ICMS = ?, ALIQ_IPI = ? WHERE ID_ITEM = ?"_s,
-        { QVariant::fromValue(dec("18")), QVariant::fromValue(dec("5")), m_product });
+        { QVariant::fromValue(invoice_money::dec("18")), QVariant::fromValue(invoice_money::dec("5")), m_product });
     if (data().count(u"CFOP"_s, u"CFOP = ?"_s, { u"5102"_s }) == 0)
         db().insert(u"CFOP"_s, u"ID_CFOP"_s, { { u"CFOP"_s, u"5102"_s }, { u"Gera_Receita"_s, true } });
     db().execute(u"UPDATE CFOP SET Impor_ICMS = ?, Aliq_ICMS = ?, Impor_IPI = ? WHERE CFOP = ?"_s,
-        { true, QVariant::fromValue(dec("12")), false, u"5102"_s });
+        { true, QVariant::fromValue(invoice_money::dec("12")), false, u"5102"_s });
     openNewItem();
     choose(u"cbo_CFOP_Item"_s, u"5102"_s);
     EXPECT_TRUE(messageTexts().contains(u"Uma ou mais Aliquota(s) foram impostas."_s));
@@ -132,7 +132,7 @@ TEST_F(InvoiceItemCodesTest, AStoredItemOpensWithTheInternalCodeAndAsksNothing)
 {
     db().update(u"ITEM"_s, u"ID_ITEM"_s, m_product, { { u"COD_INT_ITEM"_s, u"INT-1"_s } });
     data().invoiceItem(m_invoice, m_product, "2.5", 0, 0,
-        { { u"COD_ITEM"_s, u"P-1"_s }, { u"N_PED_COMPRA_CLI"_s, u"4500"_s }, { u"VALOR_UNITARIO"_s, QVariant::fromValue(dec("10.5")) } });
+        { { u"COD_ITEM"_s, u"P-1"_s }, { u"N_PED_COMPRA_CLI"_s, u"4500"_s }, { u"VALOR_UNITARIO"_s, QVariant::fromValue(invoice_money::dec("10.5")) } });
     openItemsPage();
     ASSERT_EQ(itemList()->topLevelItemCount(), 1);
     doubleClickItem(0);

@@ -181,7 +181,7 @@ TEST_F(InvoiceItemEntryTest, TabGoesThroughEveryEntryOfTheWindowInTheOrderItIsRe
 {
     const qint64 terms = data().paymentTerms(2);
     db().execute(u"UPDATE NOTA_FISCAL_SAIDA SET ID_FORMA_PGTO = ?, TT_VALOR_FATURA = ?, DATA_SAIDA = ? WHERE ID_NOTA_FISCAL_SAIDA = ?"_s,
-        { terms, QVariant::fromValue(dec("100.00")), QDate(2024, 3, 15), m_invoice });
+        { terms, QVariant::fromValue(invoice_money::dec("100.00")), QDate(2024, 3, 15), m_invoice });
     data().invoiceItem(m_invoice, m_product, "2", m_warehouse, m_line);
     const auto tabTo = [this](const QString& caption) { return testing_support::clickTab(window(), u"SSTab1"_s, caption); };
     const struct {

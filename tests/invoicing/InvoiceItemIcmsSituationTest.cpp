@@ -13,11 +13,10 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-using schema_fixture::dec;
 using schema_fixture::decimal;
 using namespace invoicing;
 using namespace invoicing::test;
-using Icon = InvoiceItemMessage::Icon;
+using SituationIcon = InvoiceItemMessage::Icon;
 
 // The company in SP sells to customers in RJ and SP; NCM 84714900 is subject to ICMS-ST in
 // both states through its exceptions, 73181500 nowhere.
@@ -31,10 +30,10 @@ public:
         ncmCode(u"73181500"_s);
         for (const qint64 st : { m_rj, m_sp })
             db().insert(u"NCM_EXCECOES_ESTADO"_s, u"ID_NCM_EXCECAO"_s,
-                { { u"ID_NCM"_s, ncm }, { u"ID_ESTADO"_s, st }, { u"ST"_s, true }, { u"ICMS_INTERNO"_s, dec("18") },
-                    { u"ICMS_RED_BC"_s, dec("4.5") }, { u"ICMS_MVA"_s, dec("40") }, { u"ICMS_MVA_AJUSTADA"_s, dec("50") },
-                    { u"ICMS_MVA_AJUSTADA_4"_s, dec("60.25") }, { u"ICMS_ST_RED_BC"_s, dec("5") }, { u"FECP"_s, dec("2") },
-                    { u"ICMS_INTER_ESTADUAL"_s, dec("12") }, { u"EXCLUIDO"_s, false } });
+                { { u"ID_NCM"_s, ncm }, { u"ID_ESTADO"_s, st }, { u"ST"_s, true }, { u"ICMS_INTERNO"_s, schema_fixture::dec("18") },
+                    { u"ICMS_RED_BC"_s, schema_fixture::dec("4.5") }, { u"ICMS_MVA"_s, schema_fixture::dec("40") }, { u"ICMS_MVA_AJUSTADA"_s, schema_fixture::dec("50") },
+                    { u"ICMS_MVA_AJUSTADA_4"_s, schema_fixture::dec("60.25") }, { u"ICMS_ST_RED_BC"_s, schema_fixture::dec("5") }, { u"FECP"_s, schema_fixture::dec("2") },
+                    { u"ICMS_INTER_ESTADUAL"_s, schema_fixture::dec("12") }, { u"EXCLUIDO"_s, false } });
         m_customerRj = customer(m_rj);
         m_customerSp = customer(m_sp);
         m_withoutAddress = customer(0);
@@ -75,7 +74,7 @@ public:
 
 TEST_F(InvoiceItemIcmsSituationTest, PathsRatesAndMessages)
 {
-    const InvoiceItemMessage ncmNotice { u"Alíquotas por NCM detectadas."_s, u" "_s, Icon::Information };
+    const InvoiceItemMessage ncmNotice { u"Alíquotas por NCM detectadas."_s, u" "_s, SituationIcon::Information };
     const QStringList finalPainted
         = { u"txt_IPI"_s, u"txt_PercentReducao"_s, u"txt_ICMS"_s, u"txt_aliquota_Red_ST"_s, u"txt_ICMSSubs"_s, u"txt_aliq_fcp"_s };
     const QStringList mvaPainted = { u"txt_IPI"_s, u"txt_PercentReducao"_s, u"txt_ICMS"_s, u"txt_aliquota_MVA_ST"_s,
@@ -83,7 +82,7 @@ TEST_F(InvoiceItemIcmsSituationTest, PathsRatesAndMessages)
     auto mva = [&](const char* kind) {
         return std::vector<InvoiceItemMessage> { ncmNotice, ncmNotice,
             { u"NOTA FISCAL COM SUBSTITUIÇÃO TRIBUTÁRIA. COM CÁLCULO POR ACRÉSCIMO DE MVA. "_s + QString::fromUtf8(kind),
-                u"Informativo S.T."_s, Icon::Information } };
+                u"Informativo S.T."_s, SituationIcon::Information } };
     };
     const struct {
         const char* name;
@@ -101,12 +100,12 @@ TEST_F(InvoiceItemIcmsSituationTest, PathsRatesAndMessages)
             finalPainted, "typed",
             { ncmNotice, ncmNotice,
                 { u"NOTA FISCAL COM SUBSTITUIÇÃO TRIBUTÁRIA. COM CÁLCULO POR DIFERENÇA DE ALIQUOTA. CALCULO CONVENCIONAL DE ST"_s,
-                    u"Informativo"_s, Icon::Information } } },
+                    u"Informativo"_s, SituationIcon::Information } } },
         { "final, Convenio 52/17", "1 - Consumidor Final", &InvoiceItemIcmsSituationTest::m_customerRj, true, "3", "0", "Convenio 52/17",
             finalPainted, "typed",
             { ncmNotice, ncmNotice,
                 { u"NOTA FISCAL COM SUBSTITUIÇÃO TRIBUTÁRIA. COM CÁLCULO POR DIFERENÇA DE ALIQUOTA. CALCULO DE ST DE ACORDO COM O CONVÊNIO 52/17."_s,
-                    u"Informativo"_s, Icon::Information } } },
+                    u"Informativo"_s, SituationIcon::Information } } },
         { "final, unknown method", "1 - Consumidor Final", &InvoiceItemIcmsSituationTest::m_customerRj, true, "3", "0", "convencional",
             finalPainted, "typed", { ncmNotice, ncmNotice } },
         { "final, same state", "1 - Consumidor Final", &InvoiceItemIcmsSituationTest::m_customerSp, true, "3", "0", "Convencional", {},
@@ -124,7 +123,7 @@ TEST_F(InvoiceItemIcmsSituationTest, PathsRatesAndMessages)
         { "empty consumer combo", "", &InvoiceItemIcmsSituationTest::m_customerRj, true, "3", "2", "", {}, "typed",
             { ncmNotice, ncmNotice } },
         { "no main address", "0 - Normal", &InvoiceItemIcmsSituationTest::m_withoutAddress, true, "3", "2", "", {}, "typed",
-            { { u"UF NÃO encontrada."_s, u"ATENÇÃO"_s, Icon::Warning } } },
+            { { u"UF NÃO encontrada."_s, u"ATENÇÃO"_s, SituationIcon::Warning } } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,13 +160,13 @@ TEST_F(InvoiceItemIcmsSituationTest, RefusalsBeforeAnyLookup)
     EXPECT_FALSE(out.coloursReset);
     EXPECT_EQ(out.messages,
         (std::vector<InvoiceItemMessage> {
-            { u"NOTA FISCAL NÃO SUJEITA A SUBSTITUIÇÃO TRIBUTÁRIA."_s, u"Informativo S.T."_s, Icon::Information } }));
+            { u"NOTA FISCAL NÃO SUJEITA A SUBSTITUIÇÃO TRIBUTÁRIA."_s, u"Informativo S.T."_s, SituationIcon::Information } }));
 
     InvoiceItemTaxBoxes unknown = emptyItem({ BOX(cbo_consumidor_final, "0 - Normal"), BOX(cbo_NCM, "99999999"), BOX(txt_ICMS, "7") });
     unknown.Cliente_Contribuinte_ICMS = true;
     out = InvoiceItemIcmsSituation::DESCOBRIR_ALIQUOTAS_ICMS_SITUACOES(db(), lookups, unknown, u"0"_s);
     EXPECT_TRUE(out.coloursReset);
-    EXPECT_EQ(out.messages, (std::vector<InvoiceItemMessage> { { u"NCM NÃO ENCONTRADO."_s, u"Informativo S.T."_s, Icon::Error } }));
+    EXPECT_EQ(out.messages, (std::vector<InvoiceItemMessage> { { u"NCM NÃO ENCONTRADO."_s, u"Informativo S.T."_s, SituationIcon::Error } }));
     EXPECT_EQ(unknown.txt_ICMS, u"7"_s);
     EXPECT_EQ(unknown.UF_Cliente, u"RJ"_s);
     EXPECT_EQ(InvoiceItemIcmsSituation::LIMPAR_COR_ALIQUOTAS_ICMS_SITUACOES().size(), 37);

@@ -54,7 +54,7 @@ TEST_P(InvoiceItemOrderPickTest, TheOrderStaysChosenWhenTheLinesListFirstOpens)
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->int64(u"ID_PEDIDO_VENDA_ITEM"_s), m_line);
     EXPECT_EQ(stored->int64(u"ID_ITEM"_s), m_product);
-    EXPECT_EQ(data().delivered(m_line), dec("10"));
+    EXPECT_EQ(data().delivered(m_line), invoice_money::dec("10"));
 }
 
 INSTANTIATE_TEST_SUITE_P(ByHand, InvoiceItemOrderPickTest, ::testing::Values(Hand::Mouse, Hand::Keyboard),

@@ -23,8 +23,8 @@ protected:
     // A line of the order for the product at 12,50 with ICMS 18 and IPI 10.
     qint64 line(int numItem, const char* quantidade, const char* entregue, const char* baixado, const platform::ColumnValues& more = {})
     {
-        platform::ColumnValues values { { u"ID_ITEM"_s, m_product }, { u"Valor_Unitario"_s, QVariant::fromValue(dec("12.50")) },
-            { u"ALIQ_ICMS"_s, QVariant::fromValue(dec("18")) }, { u"ALIQ_IPI"_s, QVariant::fromValue(dec("10")) } };
+        platform::ColumnValues values { { u"ID_ITEM"_s, m_product }, { u"Valor_Unitario"_s, QVariant::fromValue(invoice_money::dec("12.50")) },
+            { u"ALIQ_ICMS"_s, QVariant::fromValue(invoice_money::dec("18")) }, { u"ALIQ_IPI"_s, QVariant::fromValue(invoice_money::dec("10")) } };
         values.insert(values.end(), more.begin(), more.end());
         return data().orderLine(m_order, numItem, quantidade, entregue, baixado, values);
     }
@@ -168,9 +168,9 @@ TEST_F(InvoiceItemOrdersTest, AnItemSavedEditedAndDeletedInTheWindowMovesStockAn
     EXPECT_EQ(stored->int64(u"ID_PEDIDO_VENDA_ITEM"_s), orderLine);
     EXPECT_EQ(stored->text(u"InfAdProd"_s), u"CT-9 - PedCli/Contrato: 4500"_s);
     EXPECT_EQ(stored->int64(u"ID_CFOP"_s), m_cfop);
-    EXPECT_EQ(data().stock(warehouse, m_product), dec("15"));
+    EXPECT_EQ(data().stock(warehouse, m_product), invoice_money::dec("15"));
     EXPECT_EQ(data().movementCount(warehouse, m_product), 1);
-    EXPECT_EQ(data().delivered(orderLine), dec("5"));
+    EXPECT_EQ(data().delivered(orderLine), invoice_money::dec("5"));
     EXPECT_EQ(data().count(u"NOTA_FISCAL_SAIDA_ITENS_DI"_s), 1);
     ASSERT_EQ(itemList()->topLevelItemCount(), 1);
     // The header shown again carries the item's change.
@@ -189,20 +189,20 @@ TEST_F(InvoiceItemOrdersTest, AnItemSavedEditedAndDeletedInTheWindowMovesStockAn
     press(u"cmd_SalvarItem"_s);
     ASSERT_TRUE(errors().isEmpty()) << errors().join(u'\n').toStdString();
     EXPECT_EQ(data().count(u"NOTA_FISCAL_SAIDA_ITENS"_s), 1);
-    EXPECT_EQ(data().stock(warehouse, m_product), dec("17"));
+    EXPECT_EQ(data().stock(warehouse, m_product), invoice_money::dec("17"));
     EXPECT_EQ(data().movementCount(warehouse, m_product), 3);
-    EXPECT_EQ(data().delivered(orderLine), dec("3"));
+    EXPECT_EQ(data().delivered(orderLine), invoice_money::dec("3"));
 
     testing_support::find<QTreeWidget>(window(), u"LstV_NFItens"_s)->setCurrentItem(itemList()->topLevelItem(0));
     m_dialogs->answerMessage(platform::DialogAnswer::Yes);
     press(u"cmd_excluir_item"_s);
     EXPECT_TRUE(messageTexts().contains(u"Deseja realmente Excluir esse Item da NFe?"_s));
-    EXPECT_EQ(data().stock(warehouse, m_product), dec("20"));
+    EXPECT_EQ(data().stock(warehouse, m_product), invoice_money::dec("20"));
     EXPECT_EQ(data().movementCount(warehouse, m_product), 4);
-    EXPECT_EQ(data().delivered(orderLine), dec("0"));
+    EXPECT_EQ(data().delivered(orderLine), invoice_money::dec("0"));
     EXPECT_EQ(data().count(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"EXCLUIDO = ?"_s, { true }), 1);
     EXPECT_EQ(itemList()->topLevelItemCount(), 0);
-    EXPECT_EQ(platform::Decimal::fromVariant(invoiceTotal()).value_or(platform::Decimal()), dec("0"));
+    EXPECT_EQ(platform::Decimal::fromVariant(invoiceTotal()).value_or(platform::Decimal()), invoice_money::dec("0"));
 }
 
 TEST_F(InvoiceItemOrdersTest, AddAllStoresEveryOpenLineWithTheModelsCfopAndTotalsOnce)
@@ -215,7 +215,7 @@ TEST_F(InvoiceItemOrdersTest, AddAllStoresEveryOpenLineWithTheModelsCfopAndTotal
     data().setStock(data().warehouse(), m_product, "20");
     // The company's PIS and COFINS rates, which a new item takes as ADICIONAR gives them.
     const qint64 company = db().insert(u"EMPRESAS"_s, u"ID_EMPRESA"_s,
-        { { u"ID_ENTIDADE"_s, 0 }, { u"ALIQ_PIS"_s, QVariant::fromValue(dec("1.65")) }, { u"ALIQ_COFINS"_s, QVariant::fromValue(dec("7.6")) } });
+        { { u"ID_ENTIDADE"_s, 0 }, { u"ALIQ_PIS"_s, QVariant::fromValue(invoice_money::dec("1.65")) }, { u"ALIQ_COFINS"_s, QVariant::fromValue(invoice_money::dec("7.6")) } });
     ASSERT_EQ(company, InvoiceMoneyData::kCompany);
     addAll();
     EXPECT_TRUE(errors().isEmpty()) << errors().join(u'\n').toStdString();
@@ -236,26 +236,26 @@ TEST_F(InvoiceItemOrdersTest, AddAllStoresEveryOpenLineWithTheModelsCfopAndTotal
         EXPECT_EQ(rows.int64(u"ID_PEDIDO_VENDA_ITEM"_s), e.line);
         EXPECT_EQ(rows.int64(u"ID_PEDIDO_VENDA"_s), m_order);
         EXPECT_EQ(rows.text(u"NUM_ITEM"_s), QString::fromLatin1(e.numItem));
-        EXPECT_EQ(rows.decimal(u"QUANTIDADE"_s), dec(e.quantity));
+        EXPECT_EQ(rows.decimal(u"QUANTIDADE"_s), invoice_money::dec(e.quantity));
         EXPECT_EQ(rows.int64(u"ID_CFOP"_s), m_cfop);
         EXPECT_EQ(rows.int64(u"ID_ESTOQUE_DEPOSITO"_s), 0);
-        EXPECT_EQ(rows.decimal(u"VALOR_SUBTOTAL"_s), dec(e.quantity) * dec("12.50"));
-        EXPECT_EQ(rows.decimal(u"VALOR_IPI"_s), (dec(e.quantity) * dec("1.25")).rounded(2));
+        EXPECT_EQ(rows.decimal(u"VALOR_SUBTOTAL"_s), invoice_money::dec(e.quantity) * invoice_money::dec("12.50"));
+        EXPECT_EQ(rows.decimal(u"VALOR_IPI"_s), (invoice_money::dec(e.quantity) * invoice_money::dec("1.25")).rounded(2));
         // Their base is the sale less its ICMS (18 %).
-        const platform::Decimal base = dec(e.quantity) * dec("12.50") * dec("0.82");
-        EXPECT_EQ(rows.decimal(u"ALIQ_PIS"_s), dec("1.65"));
-        EXPECT_EQ(rows.decimal(u"ALIQ_COFINS"_s), dec("7.6"));
+        const platform::Decimal base = invoice_money::dec(e.quantity) * invoice_money::dec("12.50") * invoice_money::dec("0.82");
+        EXPECT_EQ(rows.decimal(u"ALIQ_PIS"_s), invoice_money::dec("1.65"));
+        EXPECT_EQ(rows.decimal(u"ALIQ_COFINS"_s), invoice_money::dec("7.6"));
         EXPECT_EQ(rows.decimal(u"VALOR_BC_PIS"_s), base);
-        EXPECT_EQ(rows.decimal(u"VALOR_PIS"_s), (base * dec("0.0165")).rounded(2));
-        EXPECT_EQ(rows.decimal(u"VALOR_COFINS"_s), (base * dec("0.076")).rounded(2));
+        EXPECT_EQ(rows.decimal(u"VALOR_PIS"_s), (base * invoice_money::dec("0.0165")).rounded(2));
+        EXPECT_EQ(rows.decimal(u"VALOR_COFINS"_s), (base * invoice_money::dec("0.076")).rounded(2));
     }
     EXPECT_FALSE(rows.next());
     EXPECT_EQ(data().count(u"NOTA_FISCAL_SAIDA_ITENS_DI"_s), 0);
     EXPECT_EQ(data().count(u"ESTOQUE_MOVIMENTOS"_s), 0);
-    EXPECT_EQ(data().delivered(a), dec("4"));
-    EXPECT_EQ(data().delivered(b), dec("0"));
+    EXPECT_EQ(data().delivered(a), invoice_money::dec("4"));
+    EXPECT_EQ(data().delivered(b), invoice_money::dec("0"));
     // 12 units at 12,50 with IPI 10 %.
-    EXPECT_EQ(platform::Decimal::fromVariant(invoiceTotal()), std::optional(dec("165")));
+    EXPECT_EQ(platform::Decimal::fromVariant(invoiceTotal()), std::optional(invoice_money::dec("165")));
     EXPECT_EQ(itemList()->topLevelItemCount(), 3);
 
     // The lines are on the invoice now: a second run adds nothing, and says nothing.

@@ -95,36 +95,36 @@ protected:
 TEST_F(InvoiceItemStoreTest, NewEditedAndDeletedItemMoveOrderLineStockAndTotals)
 {
     const qint64 id = save(fromOrder(u"5"_s));
-    EXPECT_EQ(stock(m_warehouse, m_product), dec("15"));
+    EXPECT_EQ(stock(m_warehouse, m_product), invoice_money::dec("15"));
     EXPECT_EQ(movementCount(m_warehouse, m_product), 1);
-    EXPECT_EQ(delivered(m_line), dec("5"));
+    EXPECT_EQ(delivered(m_line), invoice_money::dec("5"));
     const auto movement = db().selectOne(u"SELECT * FROM ESTOQUE_MOVIMENTOS"_s);
     ASSERT_TRUE(movement);
-    EXPECT_EQ(movement->decimal(u"QUANTIDADE_ORIGINAL"_s), dec("20"));
-    EXPECT_EQ(movement->decimal(u"QUANTIDADE_ALTERADA"_s), dec("15"));
+    EXPECT_EQ(movement->decimal(u"QUANTIDADE_ORIGINAL"_s), invoice_money::dec("20"));
+    EXPECT_EQ(movement->decimal(u"QUANTIDADE_ALTERADA"_s), invoice_money::dec("15"));
     EXPECT_EQ(movement->int64(u"ID_NOTA_FISCAL_SAIDA"_s), m_invoice);
     EXPECT_EQ(movement->int64(u"NUM_NFe_Saida"_s), 123);
-    EXPECT_EQ(invoiceTotal(), dec("50"));
+    EXPECT_EQ(invoiceTotal(), invoice_money::dec("50"));
 
     InvoiceItemRecord edited = fromOrder(u"3"_s);
     edited.ID_NF_Saida_Item = id;
     edited.txt_ValorTotal = u"30,00"_s;
     EXPECT_EQ(save(edited), id);
-    EXPECT_EQ(stock(m_warehouse, m_product), dec("17"));
+    EXPECT_EQ(stock(m_warehouse, m_product), invoice_money::dec("17"));
     EXPECT_EQ(movementCount(m_warehouse, m_product), 3);
-    EXPECT_EQ(delivered(m_line), dec("3"));
+    EXPECT_EQ(delivered(m_line), invoice_money::dec("3"));
     EXPECT_EQ(count(u"NOTA_FISCAL_SAIDA_ITENS"_s), 1);
     EXPECT_EQ(count(u"NOTA_FISCAL_SAIDA_ITENS_DI"_s), 1);
     EXPECT_EQ(count(u"NOTA_FISCAL_SAIDA_ITENS_DI_ADICAO"_s), 1);
-    EXPECT_EQ(invoiceTotal(), dec("30"));
+    EXPECT_EQ(invoiceTotal(), invoice_money::dec("30"));
 
     const auto deleted = invoicing::deleteInvoiceItem(db(), kCompany, id, stamp(), listedItem(db(), m_invoice, id));
     EXPECT_TRUE(deleted.ok) << deleted.message.toStdString();
-    EXPECT_EQ(stock(m_warehouse, m_product), dec("20"));
+    EXPECT_EQ(stock(m_warehouse, m_product), invoice_money::dec("20"));
     EXPECT_EQ(movementCount(m_warehouse, m_product), 4);
-    EXPECT_EQ(delivered(m_line), dec("0"));
+    EXPECT_EQ(delivered(m_line), invoice_money::dec("0"));
     EXPECT_TRUE(column(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"EXCLUIDO"_s, id).toBool());
-    EXPECT_EQ(invoiceTotal(), dec("0"));
+    EXPECT_EQ(invoiceTotal(), invoice_money::dec("0"));
     // The edit's reversal and the deletion name the invoice by its number like the exits.
     EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM ESTOQUE_MOVIMENTOS WHERE NUM_NFe_Saida = ? AND ID_NOTA_FISCAL_SAIDA = ?"_s,
                   { 123, m_invoice })
@@ -141,9 +141,9 @@ TEST_F(InvoiceItemStoreTest, WithoutWarehouseWritesTheRowsAndMovesNoStock)
     EXPECT_GT(id, 0);
     EXPECT_EQ(count(u"NOTA_FISCAL_SAIDA_ITENS_DI"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM = ?"_s, { id }), 1);
     EXPECT_EQ(count(u"NOTA_FISCAL_SAIDA_ITENS_DI_ADICAO"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM = ?"_s, { id }), 1);
-    EXPECT_EQ(stock(m_warehouse, m_product), dec("20"));
+    EXPECT_EQ(stock(m_warehouse, m_product), invoice_money::dec("20"));
     EXPECT_EQ(count(u"ESTOQUE_MOVIMENTOS"_s), 0);
-    EXPECT_EQ(delivered(m_line), dec("0"));
+    EXPECT_EQ(delivered(m_line), invoice_money::dec("0"));
 }
 
 // The order line moves with the stock: an item of an order line saved without a warehouse
@@ -153,28 +153,28 @@ TEST_F(InvoiceItemStoreTest, AnOrderLineMovesOnlyWhenAWarehouseIsChosen)
     InvoiceItemRecord withoutWarehouse = fromOrder(u"5"_s);
     withoutWarehouse.ID_Deposito_Sel = 0;
     const qint64 id = save(withoutWarehouse);
-    EXPECT_EQ(delivered(m_line), dec("0"));
+    EXPECT_EQ(delivered(m_line), invoice_money::dec("0"));
     withoutWarehouse.ID_NF_Saida_Item = id;
     withoutWarehouse.txt_Qtde = u"3"_s;
     EXPECT_EQ(save(withoutWarehouse), id);
-    EXPECT_EQ(delivered(m_line), dec("0"));
+    EXPECT_EQ(delivered(m_line), invoice_money::dec("0"));
 
     // Given a warehouse on a later save, the item delivers; taken away again, it gives back.
     InvoiceItemRecord withWarehouse = fromOrder(u"4"_s);
     withWarehouse.ID_NF_Saida_Item = id;
     EXPECT_EQ(save(withWarehouse), id);
-    EXPECT_EQ(delivered(m_line), dec("4"));
-    EXPECT_EQ(stock(m_warehouse, m_product), dec("16"));
+    EXPECT_EQ(delivered(m_line), invoice_money::dec("4"));
+    EXPECT_EQ(stock(m_warehouse, m_product), invoice_money::dec("16"));
     EXPECT_EQ(save(withoutWarehouse), id);
-    EXPECT_EQ(delivered(m_line), dec("0"));
-    EXPECT_EQ(stock(m_warehouse, m_product), dec("20"));
+    EXPECT_EQ(delivered(m_line), invoice_money::dec("0"));
+    EXPECT_EQ(stock(m_warehouse, m_product), invoice_money::dec("20"));
 
     // Another line already delivered by an item with a warehouse is not touched by this one.
-    db().execute(u"UPDATE PEDIDO_VENDA_ITENS SET Quantidade_Entregue = ? WHERE ID_PEDIDO_VENDA_ITEM = ?"_s, { QVariant::fromValue(dec("7")), m_line });
+    db().execute(u"UPDATE PEDIDO_VENDA_ITENS SET Quantidade_Entregue = ? WHERE ID_PEDIDO_VENDA_ITEM = ?"_s, { QVariant::fromValue(invoice_money::dec("7")), m_line });
     const auto deleted = invoicing::deleteInvoiceItem(db(), kCompany, id, stamp(), listedItem(db(), m_invoice, id));
     EXPECT_TRUE(deleted.ok) << deleted.message.toStdString();
-    EXPECT_EQ(delivered(m_line), dec("7"));
-    EXPECT_EQ(stock(m_warehouse, m_product), dec("20"));
+    EXPECT_EQ(delivered(m_line), invoice_money::dec("7"));
+    EXPECT_EQ(stock(m_warehouse, m_product), invoice_money::dec("20"));
 }
 
 // Two workstations deleting one item at once: the second waits for the item, then finds it
@@ -197,8 +197,8 @@ TEST_F(InvoiceItemStoreTest, TwoWorkstationsDeletingOneItemGiveItBackOnce)
 
     EXPECT_FALSE(second.ok);
     EXPECT_EQ(second.message, u"Item da Nota Fiscal não encontrado. Ele pode ter sido excluído em outra estação."_s);
-    EXPECT_EQ(stock(m_warehouse, m_product), dec("20"));
-    EXPECT_EQ(delivered(m_line), dec("0"));
+    EXPECT_EQ(stock(m_warehouse, m_product), invoice_money::dec("20"));
+    EXPECT_EQ(delivered(m_line), invoice_money::dec("0"));
     EXPECT_EQ(movementCount(m_warehouse, m_product), 2);
 }
 
@@ -268,7 +268,7 @@ TEST_F(InvoiceItemStoreTest, ABoxThatDoesNotFitItsColumnIsNamedAndNothingIsWritt
         EXPECT_TRUE(result.message.contains(QString::fromUtf8(c.named))) << result.message.toStdString();
         EXPECT_FALSE(result.message.contains(u"txt_"_s) || result.message.contains(u"cbo_"_s)) << result.message.toStdString();
         EXPECT_EQ(count(u"NOTA_FISCAL_SAIDA_ITENS"_s), 0);
-        EXPECT_EQ(stock(m_warehouse, m_product), dec("20"));
+        EXPECT_EQ(stock(m_warehouse, m_product), invoice_money::dec("20"));
     }
     // Large values that stay exact go through.
     InvoiceItemRecord large = fromOrder(u"1"_s);
@@ -276,9 +276,9 @@ TEST_F(InvoiceItemStoreTest, ABoxThatDoesNotFitItsColumnIsNamedAndNothingIsWritt
     large.txt_ValorTotal = u"9.999.999.999.999,99"_s;
     const qint64 stored = save(large);
     EXPECT_EQ(platform::Decimal::fromVariant(column(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"VALOR_UNITARIO"_s, stored)),
-        std::optional(dec("150000.123456789")));
+        std::optional(invoice_money::dec("150000.123456789")));
     EXPECT_EQ(platform::Decimal::fromVariant(column(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"VALOR_SUBTOTAL"_s, stored)),
-        std::optional(dec("9999999999999.99")));
+        std::optional(invoice_money::dec("9999999999999.99")));
 
     InvoiceItemRecord unsaved = item(u"1"_s);
     unsaved.ID_NF_Saida = 0;
@@ -294,7 +294,7 @@ TEST_F(InvoiceItemStoreTest, ANegativeQuantityIsRefusedNamingTheBoxAndMovesNoSto
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.message, u"Quantidade: o valor não pode ser negativo."_s);
     EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(stock(m_warehouse, m_product), dec("20"));
+    EXPECT_EQ(stock(m_warehouse, m_product), invoice_money::dec("20"));
     EXPECT_EQ(count(u"ESTOQUE_MOVIMENTOS"_s), 0);
     EXPECT_NE(save(fromOrder(u"0"_s)), 0);
 }
@@ -312,8 +312,8 @@ TEST_F(InvoiceItemStoreTest, ColumnsTakeTheBoxesByTheirRules)
     const qint64 id = save(r);
     const auto row = db().selectOne(u"SELECT * FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ?"_s, { id });
     ASSERT_TRUE(row);
-    EXPECT_EQ(row->decimal(u"QUANTIDADE"_s), dec("0"));
-    EXPECT_EQ(row->decimal(u"VALOR_UNITARIO"_s), dec("0"));
+    EXPECT_EQ(row->decimal(u"QUANTIDADE"_s), invoice_money::dec("0"));
+    EXPECT_EQ(row->decimal(u"VALOR_UNITARIO"_s), invoice_money::dec("0"));
     EXPECT_EQ(row->int64(u"ID_PEDIDO_VENDA"_s), 0);
     EXPECT_TRUE(row->isNull(u"NUM_ITEM"_s));
     EXPECT_TRUE(row->isNull(u"Rastreio_Data_Producao"_s));
@@ -330,17 +330,17 @@ TEST_F(InvoiceItemStoreTest, ColumnsTakeTheBoxesByTheirRules)
     r.cbo_modalidade_pis.clear();
     save(r);
     const auto again = db().selectOne(u"SELECT * FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ?"_s, { id });
-    EXPECT_EQ(again->decimal(u"VALOR_BC_ICMS_UF_DEST"_s), dec("55"));
+    EXPECT_EQ(again->decimal(u"VALOR_BC_ICMS_UF_DEST"_s), invoice_money::dec("55"));
     EXPECT_EQ(again->text(u"MODALIDADE_BC_PIS_ST"_s), u"Valor"_s);
 
     const auto di = db().selectOne(u"SELECT * FROM NOTA_FISCAL_SAIDA_ITENS_DI WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ?"_s, { id });
     ASSERT_TRUE(di);
-    EXPECT_EQ(di->decimal(u"VALOR_AFRMM"_s), dec("0"));
+    EXPECT_EQ(di->decimal(u"VALOR_AFRMM"_s), invoice_money::dec("0"));
     EXPECT_TRUE(di->isNull(u"N_DI"_s));
     EXPECT_EQ(di->int64(u"ID_NOTA_FISCAL_SAIDA"_s), m_invoice);
     const auto ad = db().selectOne(u"SELECT * FROM NOTA_FISCAL_SAIDA_ITENS_DI_ADICAO WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ?"_s, { id });
     ASSERT_TRUE(ad);
-    EXPECT_EQ(ad->decimal(u"VALOR_DESCONTO_ADICAO"_s), dec("0"));
+    EXPECT_EQ(ad->decimal(u"VALOR_DESCONTO_ADICAO"_s), invoice_money::dec("0"));
 }
 
 TEST_F(InvoiceItemStoreTest, ApproximateTaxesAreKeptForTheNormalRegimeOnly)
@@ -368,7 +368,7 @@ TEST_F(InvoiceItemStoreTest, ApproximateTaxesAreKeptForTheNormalRegimeOnly)
         r.txt_vl_PIS_Item = QString::fromLatin1(c.pis);
         r.txt_vl_COFINS_Item = u"7,60"_s;
         const qint64 id = save(r);
-        EXPECT_EQ(platform::Decimal::fromVariant(column(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"VALOR_TRIB"_s, id)), std::optional(dec(c.stored)));
+        EXPECT_EQ(platform::Decimal::fromVariant(column(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"VALOR_TRIB"_s, id)), std::optional(invoice_money::dec(c.stored)));
     }
 }
 

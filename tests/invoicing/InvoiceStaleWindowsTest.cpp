@@ -30,7 +30,7 @@ namespace {
 
 const QString kDeleted = u"A Nota Fiscal foi excluída em outra estação."_s;
 const QString kCancelled = u"A Nota Fiscal foi cancelada em outra estação."_s;
-const QString kReason = u"Pedido digitado em duplicidade"_s;
+const QString kDuplicateReason = u"Pedido digitado em duplicidade"_s;
 
 // What the invoice window loaded of the header, as its save compares it.
 common::LoadedRecord headerLoaded(platform::Database& db, qint64 invoice)
@@ -74,7 +74,7 @@ protected:
         EXPECT_TRUE(saved.ok) << saved.message.toStdString();
         scene.item = saved.idNotaFiscalSaidaItem;
         scene.titles = finance::regenerateDocumentTitles(db(), author(), { finance::TitleDocumentKind::NotaFiscalSaida, scene.invoice },
-            titleBase(), QString::number(100 + next), { { 1, dec("25"), QDate(2024, 4, 10) }, { 2, dec("25"), QDate(2024, 5, 10) } });
+            titleBase(), QString::number(100 + next), { { 1, invoice_money::dec("25"), QDate(2024, 4, 10) }, { 2, invoice_money::dec("25"), QDate(2024, 5, 10) } });
         return scene;
     }
 
@@ -141,7 +141,7 @@ protected:
             (void)common::softDelete(other, common::LiveRows::byKey(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, invoiceId),
                 stamp());
         else
-            invoicing::CANCELAR_NOTA_FISCAL(other, author(), invoiceId, kReason);
+            invoicing::CANCELAR_NOTA_FISCAL(other, author(), invoiceId, kDuplicateReason);
     }
 
     qint64 m_customer = 0;
@@ -210,7 +210,7 @@ TEST_F(StaleWindows, EveryInvoiceWriteIsRefusedAfterAnotherWorkstationDeletedOrC
                 finance::TitleRow row = titleBase();
                 row.titulo = u"9-1"_s;
                 row.dataVencimento = QDate(2024, 4, 20);
-                row.valor = dec("30");
+                row.valor = invoice_money::dec("30");
                 try {
                     (void)finance::SALVAR_FINANCEIRO(db, author(), scene.titles.front(), row, 1, false);
                 } catch (const finance::TitleError& refused) {
@@ -242,7 +242,7 @@ TEST_F(StaleWindows, EveryInvoiceWriteIsRefusedAfterAnotherWorkstationDeletedOrC
         { "cancellation",
             [&](platform::Database& db, const Scene& scene) {
                 try {
-                    invoicing::CANCELAR_NOTA_FISCAL(db, author(), scene.invoice, kReason);
+                    invoicing::CANCELAR_NOTA_FISCAL(db, author(), scene.invoice, kDuplicateReason);
                 } catch (const invoicing::CancellationError& refused) {
                     EXPECT_TRUE(refused.stale());
                     return QString::fromUtf8(refused.what());
@@ -344,12 +344,12 @@ TEST_F(StaleWindows, AHeaderSaveNeverWritesTheInvoicesState)
     EXPECT_EQ(row->text(u"OBS"_s), u"pKo2 Hsx"_s);
 
     // A cancelled invoice stays cancelled, and a second cancellation puts nothing back again.
-    invoicing::CANCELAR_NOTA_FISCAL(db(), author(), m_scene.invoice, kReason);
+    invoicing::CANCELAR_NOTA_FISCAL(db(), author(), m_scene.invoice, kDuplicateReason);
     header.CANCELADA = false;
     EXPECT_EQ(invoicing::InvoiceHeaderRecord(db(), kCompany).SALVAR_NF(m_scene.invoice, header, stamp(), headerLoaded(db(), m_scene.invoice)).refusal,
         kCancelled);
-    EXPECT_THROW(invoicing::CANCELAR_NOTA_FISCAL(db(), author(), m_scene.invoice, kReason), invoicing::CancellationError);
-    EXPECT_EQ(stock(m_warehouse, m_scene.product), dec("20"));
+    EXPECT_THROW(invoicing::CANCELAR_NOTA_FISCAL(db(), author(), m_scene.invoice, kDuplicateReason), invoicing::CancellationError);
+    EXPECT_EQ(stock(m_warehouse, m_scene.product), invoice_money::dec("20"));
     EXPECT_EQ(movementCount(m_warehouse, m_scene.product), 2);
 }
 
@@ -541,7 +541,7 @@ TEST_F(StaleWindows, ChangedMeanwhileTheTitleEditorsSaveOverRegeneratedTitlesIsR
 
         const std::vector<qint64> regenerated = finance::regenerateDocumentTitles(*database().openAnother(), author(),
             { finance::TitleDocumentKind::NotaFiscalSaida, scene.invoice }, titleBase(), number,
-            { { 1, dec("25"), QDate(2024, 4, 10) }, { 2, dec("25"), QDate(2024, 5, 10) } });
+            { { 1, invoice_money::dec("25"), QDate(2024, 4, 10) }, { 2, invoice_money::dec("25"), QDate(2024, 5, 10) } });
         ASSERT_EQ(regenerated.size(), 2U);
         EXPECT_GT(regenerated.front(), scene.titles.back()) << "a deleted title's key given again";
         const QStringList left = state(scene);

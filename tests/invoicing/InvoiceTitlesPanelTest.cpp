@@ -15,7 +15,7 @@ using testing_support::find;
 
 namespace {
 
-const QString kGenerated = u"Titulos Gerados com Exito"_s;
+const QString kTitlesGenerated = u"Titulos Gerados com Exito"_s;
 const QString kRecreate = u"Deseja recriar os Títulos?"_s;
 const QString kHandEdited = u"As Contas a Receber foram personalizadas."_s;
 
@@ -25,7 +25,7 @@ protected:
     {
         m_customer = data().customer();
         m_invoice = data().invoice(1234,
-            { { u"TT_VALOR_FATURA"_s, QVariant::fromValue(dec("1000.00")) }, { u"DATA_EMISSAO"_s, QDate(2024, 3, 9) },
+            { { u"TT_VALOR_FATURA"_s, QVariant::fromValue(invoice_money::dec("1000.00")) }, { u"DATA_EMISSAO"_s, QDate(2024, 3, 9) },
                 { u"DATA_SAIDA"_s, QDate(2024, 3, 10) }, { u"ID_ENTIDADE_CLIENTE"_s, m_customer } });
         m_terms = data().paymentTerms(3);
         m_panel = new invoicing::InvoiceTitlesPanel(db());
@@ -49,7 +49,7 @@ TEST_F(InvoiceTitlesPanelTest, EditarGeneratesTheTitlesAndListsThem)
     int changes = 0;
     QObject::connect(m_panel, &invoicing::InvoiceTitlesPanel::titlesChanged, [&] { ++changes; });
     click(host(), u"cmd_Gerar_Contas"_s);
-    EXPECT_EQ(messages(), (QStringList { kGenerated }));
+    EXPECT_EQ(messages(), (QStringList { kTitlesGenerated }));
     EXPECT_EQ(shown(), (QStringList { u"1234-1"_s, u"1234-2"_s, u"1234-3"_s, u"333,33"_s, u"333,33"_s, u"333,34"_s }));
     EXPECT_EQ(testing_support::column(list(), 2), (QStringList { u"09/04/2024"_s, u"09/05/2024"_s, u"08/06/2024"_s }));
     EXPECT_EQ(changes, 1);
@@ -68,7 +68,7 @@ TEST_F(InvoiceTitlesPanelTest, NoKeepsTheTitlesAndYesRecreatesThem)
     m_dialogs->answerMessage(DialogAnswer::Yes);
     click(host(), u"cmd_Gerar_Contas"_s);
     EXPECT_EQ(testing_support::column(list(), 3), (QStringList { u"500,00"_s, u"500,00"_s }));
-    EXPECT_EQ(messages(), (QStringList { kGenerated, kRecreate, kRecreate, kGenerated }));
+    EXPECT_EQ(messages(), (QStringList { kTitlesGenerated, kRecreate, kRecreate, kTitlesGenerated }));
 }
 
 TEST_F(InvoiceTitlesPanelTest, RefusalsAreToldAndKeepTheTitles)

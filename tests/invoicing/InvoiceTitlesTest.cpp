@@ -24,7 +24,7 @@ protected:
 
     qint64 billedInvoice(const char* total, const platform::ColumnValues& more = {}, qint64 company = kCompany)
     {
-        platform::ColumnValues values { { u"TT_VALOR_FATURA"_s, QVariant::fromValue(dec(total)) },
+        platform::ColumnValues values { { u"TT_VALOR_FATURA"_s, QVariant::fromValue(invoice_money::dec(total)) },
             { u"DATA_EMISSAO"_s, QDate(2024, 3, 9) }, { u"DATA_SAIDA"_s, QDate(2024, 3, 10) },
             { u"ID_ENTIDADE_CLIENTE"_s, m_customer } };
         values.insert(values.end(), more.begin(), more.end());
@@ -127,7 +127,7 @@ TEST_F(InvoiceTitlesTest, EveryTitleCarriesTheInvoiceAndItsAccounts)
         const platform::Decimal value = row->decimal(u"Valor"_s);
         for (const char* column : { "Valor_Inicial", "Valor_Final", "Valor_Saldo" })
             EXPECT_EQ(row->decimal(QString::fromLatin1(column)), value) << column;
-        EXPECT_EQ(row->decimal(u"Valor_Pago"_s), dec("0"));
+        EXPECT_EQ(row->decimal(u"Valor_Pago"_s), invoice_money::dec("0"));
     }
 }
 
@@ -183,7 +183,7 @@ TEST_F(InvoiceTitlesTest, ASettledTitleRefusesTheRunAndNothingIsDeleted)
     const auto keys = generate(inv, paymentTerms(3));
     db().insert(u"C_PAGAR_RECEBER_MOV"_s, u"ID_C_PAGAR_RECEBER_MOV"_s,
         { { u"ID_C_PAGAR_RECEBER"_s, keys[1] }, { u"Data_Baixa"_s, QDate(2024, 4, 1) },
-            { u"Valor_Baixa"_s, QVariant::fromValue(dec("10.00")) } });
+            { u"Valor_Baixa"_s, QVariant::fromValue(invoice_money::dec("10.00")) } });
     expectRefused(inv, paymentTerms(1), QString::fromUtf8(finance::kTitlesSettledMessage));
     EXPECT_EQ(titlesOf(inv).size(), 3);
 }
@@ -241,17 +241,17 @@ TEST_F(InvoiceTitlesTest, TheEditorLoadsAndStoresOneTitle)
     EXPECT_EQ(*texts, (invoicing::TitleEditorTexts { u"1234-1"_s, u"09/04/2024"_s, u"3.000,00"_s }));
     EXPECT_FALSE(invoicing::CARREGA_MOVIEMNTO_CRECEBER_EDITANDO(db(), kOtherCompany, keys[0]));
 
-    db().update(u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, keys[0], { { u"Valor_Pago"_s, QVariant::fromValue(dec("100.00")) } });
+    db().update(u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, keys[0], { { u"Valor_Pago"_s, QVariant::fromValue(invoice_money::dec("100.00")) } });
     invoicing::SALVAR_MOVIMENTO_CRECEBER(db(), author(), keys[0], typedOverTitle(db(), kCompany, keys[0], { u"A-1"_s, u"15/05/2024"_s, u"300,00"_s }));
     const auto row = db().selectOne(u"SELECT * FROM C_PAGAR_RECEBER WHERE ID_C_PAGAR_RECEBER = ?"_s, { keys[0] });
     ASSERT_TRUE(row);
     EXPECT_EQ(row->text(u"Titulo"_s), u"A-1"_s);
     EXPECT_EQ(row->date(u"Data_Vencimento"_s), QDate(2024, 5, 15));
     EXPECT_EQ(row->date(u"Data_Vencimento_Inicial"_s), QDate(2024, 4, 9));
-    EXPECT_EQ(row->decimal(u"Valor"_s), dec("300"));
-    EXPECT_EQ(row->decimal(u"Valor_Final"_s), dec("300"));
-    EXPECT_EQ(row->decimal(u"Valor_Saldo"_s), dec("200"));
-    EXPECT_EQ(row->decimal(u"Valor_Inicial"_s), dec("3000"));
+    EXPECT_EQ(row->decimal(u"Valor"_s), invoice_money::dec("300"));
+    EXPECT_EQ(row->decimal(u"Valor_Final"_s), invoice_money::dec("300"));
+    EXPECT_EQ(row->decimal(u"Valor_Saldo"_s), invoice_money::dec("200"));
+    EXPECT_EQ(row->decimal(u"Valor_Inicial"_s), invoice_money::dec("3000"));
     EXPECT_TRUE(row->flag(u"Alterado_NFe"_s));
 }
 
@@ -259,7 +259,7 @@ TEST_F(InvoiceTitlesTest, TheEditorRefusesWhatItCannotStore)
 {
     const qint64 inv = billedInvoice("300.00");
     const auto keys = generate(inv, paymentTerms(1));
-    db().update(u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, keys[0], { { u"Valor_Pago"_s, QVariant::fromValue(dec("100.00")) } });
+    db().update(u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, keys[0], { { u"Valor_Pago"_s, QVariant::fromValue(invoice_money::dec("100.00")) } });
     const QStringList before = titlesOf(inv);
     struct Case {
         const char* name;

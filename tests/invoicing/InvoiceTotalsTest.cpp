@@ -15,7 +15,6 @@ namespace {
 using namespace Qt::StringLiterals;
 using invoicing::InvoiceTotals;
 using platform::Decimal;
-using schema_fixture::dec;
 using schema_fixture::decimal;
 
 class InvoiceTotalsTest : public testing::Test {
@@ -61,9 +60,9 @@ protected:
     // 100,00 with IPI 10,00, freight 5,00, insurance 1,00, other 2,00, ST 3,00, discount 4,00.
     static platform::ColumnValues standardValues()
     {
-        return { { u"VALOR_SUBTOTAL"_s, dec("100.00") }, { u"VALOR_IPI"_s, dec("10.00") }, { u"VALOR_FRETE"_s, dec("5.00") },
-            { u"VALOR_SEGURO"_s, dec("1.00") }, { u"VALOR_OUTRAS"_s, dec("2.00") }, { u"VALOR_ICMS_ST"_s, dec("3.00") },
-            { u"VALOR_DESCONTO"_s, dec("4.00") } };
+        return { { u"VALOR_SUBTOTAL"_s, schema_fixture::dec("100.00") }, { u"VALOR_IPI"_s, schema_fixture::dec("10.00") }, { u"VALOR_FRETE"_s, schema_fixture::dec("5.00") },
+            { u"VALOR_SEGURO"_s, schema_fixture::dec("1.00") }, { u"VALOR_OUTRAS"_s, schema_fixture::dec("2.00") }, { u"VALOR_ICMS_ST"_s, schema_fixture::dec("3.00") },
+            { u"VALOR_DESCONTO"_s, schema_fixture::dec("4.00") } };
     }
 
     qint64 m_number = 0;
@@ -97,15 +96,15 @@ TEST_F(InvoiceTotalsTest, InvoiceValueAndBillAmount)
 
     const qint64 withGift = invoice();
     item(withGift, sale, standardValues());
-    item(withGift, gift, { { u"VALOR_SUBTOTAL"_s, dec("50.00") }, { u"VALOR_DESCONTO"_s, dec("80.00") } });
+    item(withGift, gift, { { u"VALOR_SUBTOTAL"_s, schema_fixture::dec("50.00") }, { u"VALOR_DESCONTO"_s, schema_fixture::dec("80.00") } });
     t = recompute(withGift);
     EXPECT_EQ(t[u"TT_VALOR_NOTA"_s], decimal("87"));
     EXPECT_EQ(t[u"TT_VALOR_FATURA"_s], decimal("37"));
 
     // A CFOP deleted from the register still says what it was; an item without CFOP is billed.
     const qint64 deletedGift = invoice();
-    item(deletedGift, cfop(u"5910"_s, false, true), { { u"VALOR_SUBTOTAL"_s, dec("50.00") } });
-    item(deletedGift, 0, { { u"VALOR_SUBTOTAL"_s, dec("30.00") } });
+    item(deletedGift, cfop(u"5910"_s, false, true), { { u"VALOR_SUBTOTAL"_s, schema_fixture::dec("50.00") } });
+    item(deletedGift, 0, { { u"VALOR_SUBTOTAL"_s, schema_fixture::dec("30.00") } });
     t = recompute(deletedGift);
     EXPECT_EQ(t[u"TT_VALOR_NOTA"_s], decimal("80"));
     EXPECT_EQ(t[u"TT_VALOR_FATURA"_s], decimal("30"));
@@ -114,8 +113,8 @@ TEST_F(InvoiceTotalsTest, InvoiceValueAndBillAmount)
 TEST_F(InvoiceTotalsTest, ImportInvoicesAreWorthTheirBasesBeforeReduction)
 {
     const qint64 import = invoice();
-    item(import, cfop(u"3102"_s, true), { { u"VALOR_SUBTOTAL"_s, dec("1140.00") }, { u"VALOR_BC_ICMS_ANTES_REDUCAO"_s, dec("1764.02") } });
-    item(import, cfop(u"5102"_s, true), { { u"VALOR_SUBTOTAL"_s, dec("10.00") }, { u"VALOR_BC_ICMS_ANTES_REDUCAO"_s, dec("1.50") } });
+    item(import, cfop(u"3102"_s, true), { { u"VALOR_SUBTOTAL"_s, schema_fixture::dec("1140.00") }, { u"VALOR_BC_ICMS_ANTES_REDUCAO"_s, schema_fixture::dec("1764.02") } });
+    item(import, cfop(u"5102"_s, true), { { u"VALOR_SUBTOTAL"_s, schema_fixture::dec("10.00") }, { u"VALOR_BC_ICMS_ANTES_REDUCAO"_s, schema_fixture::dec("1.50") } });
     const auto t = recompute(import);
     EXPECT_EQ(t.at(u"TT_VALOR_NOTA"_s), decimal("1765.52"));
     EXPECT_EQ(t.at(u"TT_VALOR_FATURA"_s), decimal("1765.52"));
@@ -133,7 +132,7 @@ TEST_F(InvoiceTotalsTest, TheIpiGivenBackIsPartOfTheInvoicesValue)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.purpose);
         const qint64 id = invoice(QString::fromUtf8(c.purpose));
-        db().update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, id, { { u"TT_VALOR_IPI_DEVOL"_s, dec("10.00") } });
+        db().update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, id, { { u"TT_VALOR_IPI_DEVOL"_s, schema_fixture::dec("10.00") } });
         item(id, sale, standardValues());
         const auto t = recompute(id);
         EXPECT_EQ(t.at(u"TT_VALOR_NOTA"_s), decimal("127"));
@@ -168,9 +167,9 @@ TEST_F(InvoiceTotalsTest, PurposesAndPaymentsThatBillNothing)
 TEST_F(InvoiceTotalsTest, ApproximateTaxesCountOnlyUnderTheNormalRegime)
 {
     const qint64 id = invoice();
-    const qint64 simples = item(id, 0, { { u"ID_CRT"_s, 1 }, { u"VALOR_TRIB"_s, dec("44.48") } });
-    item(id, 0, { { u"ID_CRT"_s, 3 }, { u"VALOR_TRIB"_s, dec("119.25") } });
-    item(id, 0, { { u"ID_CRT"_s, 3 }, { u"VALOR_TRIB"_s, dec("1000.00") }, { u"EXCLUIDO"_s, true } });
+    const qint64 simples = item(id, 0, { { u"ID_CRT"_s, 1 }, { u"VALOR_TRIB"_s, schema_fixture::dec("44.48") } });
+    item(id, 0, { { u"ID_CRT"_s, 3 }, { u"VALOR_TRIB"_s, schema_fixture::dec("119.25") } });
+    item(id, 0, { { u"ID_CRT"_s, 3 }, { u"VALOR_TRIB"_s, schema_fixture::dec("1000.00") }, { u"EXCLUIDO"_s, true } });
     EXPECT_EQ(recompute(id).at(u"TT_VALOR_TRIB"_s), decimal("119.25"));
     EXPECT_EQ(db().selectOne(u"SELECT VALOR_TRIB FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ?"_s, { simples })
                   ->decimal(u"VALOR_TRIB"_s),
@@ -179,12 +178,12 @@ TEST_F(InvoiceTotalsTest, ApproximateTaxesCountOnlyUnderTheNormalRegime)
 
 TEST_F(InvoiceTotalsTest, ReliefBaseIsWhatWasSoldUpToTheLastRelievedItemInEntryOrder)
 {
-    const platform::ColumnValues a { { u"VALOR_SUBTOTAL"_s, dec("100.00") } };
-    const platform::ColumnValues b { { u"VALOR_SUBTOTAL"_s, dec("200.00") }, { u"VALOR_DESCONTO"_s, dec("10.00") },
-        { u"ID_MOTIVO_ICMS_DESON"_s, 7 }, { u"ALIQ_ICMS"_s, dec("12") }, { u"VALOR_ICMS_DESON"_s, dec("14.00") } };
-    const platform::ColumnValues c { { u"VALOR_SUBTOTAL"_s, dec("50.00") } };
-    const platform::ColumnValues noRate { { u"VALOR_SUBTOTAL"_s, dec("70.00") }, { u"ID_MOTIVO_ICMS_DESON"_s, 7 },
-        { u"ALIQ_ICMS"_s, dec("0") }, { u"VALOR_ICMS_DESON"_s, dec("9.00") } };
+    const platform::ColumnValues a { { u"VALOR_SUBTOTAL"_s, schema_fixture::dec("100.00") } };
+    const platform::ColumnValues b { { u"VALOR_SUBTOTAL"_s, schema_fixture::dec("200.00") }, { u"VALOR_DESCONTO"_s, schema_fixture::dec("10.00") },
+        { u"ID_MOTIVO_ICMS_DESON"_s, 7 }, { u"ALIQ_ICMS"_s, schema_fixture::dec("12") }, { u"VALOR_ICMS_DESON"_s, schema_fixture::dec("14.00") } };
+    const platform::ColumnValues c { { u"VALOR_SUBTOTAL"_s, schema_fixture::dec("50.00") } };
+    const platform::ColumnValues noRate { { u"VALOR_SUBTOTAL"_s, schema_fixture::dec("70.00") }, { u"ID_MOTIVO_ICMS_DESON"_s, 7 },
+        { u"ALIQ_ICMS"_s, schema_fixture::dec("0") }, { u"VALOR_ICMS_DESON"_s, schema_fixture::dec("9.00") } };
     const struct {
         const char* name;
         std::vector<platform::ColumnValues> items;
@@ -216,7 +215,7 @@ TEST_F(InvoiceTotalsTest, SumsAreExactAndEveryColumnIsRebuilt)
     for (int i = 0; i < 3; ++i) {
         platform::ColumnValues values;
         for (const char* column : columns)
-            values.push_back({ QString::fromLatin1(column), dec(i == 2 ? "1234567.89" : "0.10") });
+            values.push_back({ QString::fromLatin1(column), schema_fixture::dec(i == 2 ? "1234567.89" : "0.10") });
         item(id, 0, values);
     }
     auto t = recompute(id);
@@ -229,14 +228,14 @@ TEST_F(InvoiceTotalsTest, SumsAreExactAndEveryColumnIsRebuilt)
     // Running it again, or after an item is deleted, rebuilds from the live items alone.
     EXPECT_EQ(recompute(id), t);
     db().execute(
-        u"UPDATE NOTA_FISCAL_SAIDA_ITENS SET EXCLUIDO = ? WHERE ID_NOTA_FISCAL_SAIDA = ? AND VALOR_FRETE > ?"_s, { true, id, dec("1") });
+        u"UPDATE NOTA_FISCAL_SAIDA_ITENS SET EXCLUIDO = ? WHERE ID_NOTA_FISCAL_SAIDA = ? AND VALOR_FRETE > ?"_s, { true, id, schema_fixture::dec("1") });
     EXPECT_EQ(recompute(id)[u"TT_VALOR_FRETE"_s], decimal("0.20"));
 }
 
 TEST_F(InvoiceTotalsTest, AnotherCompanysInvoiceIsLeftAlone)
 {
     const qint64 id = invoice(u"1 - NFe Normal"_s, u"01 - Dinheiro"_s, 2);
-    const qint64 line = item(id, 0, { { u"VALOR_SUBTOTAL"_s, dec("100.00") }, { u"ID_CRT"_s, 1 }, { u"VALOR_TRIB"_s, dec("5.00") } });
+    const qint64 line = item(id, 0, { { u"VALOR_SUBTOTAL"_s, schema_fixture::dec("100.00") }, { u"ID_CRT"_s, 1 }, { u"VALOR_TRIB"_s, schema_fixture::dec("5.00") } });
     EXPECT_FALSE(InvoiceTotals::CALCULA_VALOR_TOTAL_NOTA_FISCAL(db(), kCompany, id));
     EXPECT_FALSE(InvoiceTotals::CALCULA_VALOR_TOTAL_NOTA_FISCAL(db(), kCompany, 999999));
     EXPECT_EQ(totals(id).at(u"TT_VALOR_PRODUTOS"_s), Decimal());

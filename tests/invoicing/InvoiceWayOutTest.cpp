@@ -18,8 +18,8 @@ protected:
     Screens()
     {
         const qint64 order = data().order(m_customer);
-        data().orderLine(order, 1, "10", "0", "0", { { u"ID_ITEM"_s, m_product }, { u"Valor_Unitario"_s, QVariant::fromValue(dec("12.50")) } });
-        data().orderLine(order, 2, "4", "0", "0", { { u"ID_ITEM"_s, m_product }, { u"Valor_Unitario"_s, QVariant::fromValue(dec("3")) } });
+        data().orderLine(order, 1, "10", "0", "0", { { u"ID_ITEM"_s, m_product }, { u"Valor_Unitario"_s, QVariant::fromValue(invoice_money::dec("12.50")) } });
+        data().orderLine(order, 2, "4", "0", "0", { { u"ID_ITEM"_s, m_product }, { u"Valor_Unitario"_s, QVariant::fromValue(invoice_money::dec("3")) } });
         m_order = order;
         m_model = db().insert(u"NOTA_FISCAL_SAIDA_MODELOS"_s, u"ID_MODELO_NFe"_s,
             { { u"ID_EMPRESA"_s, InvoiceMoneyData::kCompany }, { u"Nome_Modelo"_s, u"Venda"_s }, { u"EXCLUIDO"_s, false } });

@@ -122,8 +122,8 @@ TEST_F(DatabaseFaults, TheBackendEndedInTheMiddleOfAnInvoiceItemSaveLeavesNothin
     EXPECT_EQ(snapshot(), before);
     const auto again = saveOn(db(), u"5"_s);
     EXPECT_TRUE(again.ok) << again.message.toStdString();
-    EXPECT_EQ(stock(m_warehouse, m_product), dec("15"));
-    EXPECT_EQ(delivered(m_line), dec("5"));
+    EXPECT_EQ(stock(m_warehouse, m_product), invoice_money::dec("15"));
+    EXPECT_EQ(delivered(m_line), invoice_money::dec("5"));
 }
 
 TEST_F(DatabaseFaults, TheBackendEndedInTheMiddleOfACancellationLeavesTheInvoiceLiveAndTheNextCancellationWorks)
@@ -136,7 +136,7 @@ TEST_F(DatabaseFaults, TheBackendEndedInTheMiddleOfACancellationLeavesTheInvoice
     base.idEntidade = m_customer;
     base.idMoeda = 1;
     const std::vector<qint64> titles = finance::regenerateDocumentTitles(db(), author(),
-        { finance::TitleDocumentKind::NotaFiscalSaida, m_invoice }, base, u"123"_s, { { 1, dec("50"), QDate(2024, 4, 1) } });
+        { finance::TitleDocumentKind::NotaFiscalSaida, m_invoice }, base, u"123"_s, { { 1, invoice_money::dec("50"), QDate(2024, 4, 1) } });
     const QString before = snapshot();
     const QString reason = u"Cancelada por engano na digitação"_s;
     {
@@ -153,7 +153,7 @@ TEST_F(DatabaseFaults, TheBackendEndedInTheMiddleOfACancellationLeavesTheInvoice
     }
     EXPECT_EQ(snapshot(), before);
     EXPECT_NO_THROW(invoicing::CANCELAR_NOTA_FISCAL(db(), author(), m_invoice, reason));
-    EXPECT_EQ(stock(m_warehouse, m_product), dec("20"));
+    EXPECT_EQ(stock(m_warehouse, m_product), invoice_money::dec("20"));
 }
 
 TEST_F(DatabaseFaults, AnInvoiceItemHeldPastTheTimeOutIsToldInUseAndTheNextSaveWorks)
@@ -185,8 +185,8 @@ TEST_F(DatabaseFaults, AnInvoiceItemSaveWhoseCommitAnswerIsLostIsToldAsUnknownAn
     EXPECT_FALSE(result.message.contains(u"Não foi possível"_s));
     EXPECT_TRUE(result.stale) << "the window shows what is stored";
     // It was stored: the stock left once, and the item list read again shows it.
-    EXPECT_EQ(stock(m_warehouse, m_product), dec("15"));
-    EXPECT_EQ(delivered(m_line), dec("5"));
+    EXPECT_EQ(stock(m_warehouse, m_product), invoice_money::dec("15"));
+    EXPECT_EQ(delivered(m_line), invoice_money::dec("5"));
     const auto listed = invoicing::listInvoiceItems(*workstation, m_invoice);
     ASSERT_EQ(listed.size(), 1U);
 }

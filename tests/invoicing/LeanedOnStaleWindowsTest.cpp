@@ -182,7 +182,7 @@ TEST_F(StaleWindows, LeanedOnOrderAnItemFromALineOfAnOrderDeletedCancelledOrClos
                 }
                 result = saveOpenedItem(db(), kCompany, mine, stamp());
                 EXPECT_TRUE(result.ok) << result.message.toStdString();
-                EXPECT_EQ(stock(m_warehouse, product), dec("13"));
+                EXPECT_EQ(stock(m_warehouse, product), invoice_money::dec("13"));
                 continue;
             }
             const QString said = whileHeld([&](platform::Database& other) { change.act(other, order, line); },
@@ -193,7 +193,7 @@ TEST_F(StaleWindows, LeanedOnOrderAnItemFromALineOfAnOrderDeletedCancelledOrClos
             EXPECT_FALSE(result.ok);
             EXPECT_EQ(said, change.refusal);
             EXPECT_EQ(stockAndLines(), before) << "stock 15, delivered 5, the items as they were";
-            EXPECT_EQ(stock(m_warehouse, product), dec("15"));
+            EXPECT_EQ(stock(m_warehouse, product), invoice_money::dec("15"));
         }
     }
 }
@@ -227,8 +227,8 @@ TEST_F(StaleWindows, LeanedOnOrderTheSingleItemSaveRefusesAnotherCompanysOrCusto
     // The invoice customer's own line is taken, as before.
     const auto taken = saveOpenedItem(db(), kCompany, item(invoiceId, 0, product, u"4"_s, m_warehouse, own, ownLine), stamp());
     EXPECT_TRUE(taken.ok) << taken.message.toStdString();
-    EXPECT_EQ(stock(m_warehouse, product), dec("16"));
-    EXPECT_EQ(delivered(ownLine), dec("4"));
+    EXPECT_EQ(stock(m_warehouse, product), invoice_money::dec("16"));
+    EXPECT_EQ(delivered(ownLine), invoice_money::dec("4"));
 }
 
 // An order deleted after it was invoiced (its delete checks only planning, and marks its
@@ -244,7 +244,7 @@ TEST_F(StaleWindows, LeanedOnOrderAnItemWhoseOrderWasDeletedAfterInvoicingIsEdit
     const qint64 invoiceId = invoice(450, { { u"ID_ENTIDADE_CLIENTE"_s, m_customer } });
     const auto first = saveOpenedItem(db(), kCompany, item(invoiceId, 0, product, u"5"_s, m_warehouse, order, line), stamp());
     ASSERT_TRUE(first.ok) << first.message.toStdString();
-    ASSERT_EQ(delivered(line), dec("5"));
+    ASSERT_EQ(delivered(line), invoice_money::dec("5"));
     // The order's delete, as it is written.
     db().execute(u"UPDATE PEDIDO_VENDA SET EXCLUIDO = ? WHERE ID_PEDIDO_VENDA = ?"_s, { true, order });
     db().execute(u"UPDATE PEDIDO_VENDA_ITENS SET EXCLUIDO = ? WHERE ID_PEDIDO_VENDA = ?"_s, { true, order });
@@ -252,7 +252,7 @@ TEST_F(StaleWindows, LeanedOnOrderAnItemWhoseOrderWasDeletedAfterInvoicingIsEdit
     const auto edited
         = saveOpenedItem(db(), kCompany, item(invoiceId, first.idNotaFiscalSaidaItem, product, u"7"_s, m_warehouse, order, line), stamp());
     EXPECT_TRUE(edited.ok) << edited.message.toStdString();
-    EXPECT_EQ(stock(m_warehouse, product), dec("13"));
+    EXPECT_EQ(stock(m_warehouse, product), invoice_money::dec("13"));
     EXPECT_EQ(db().scalar(u"SELECT QUANTIDADE FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ?"_s,
                   { first.idNotaFiscalSaidaItem })
                   .toString()
@@ -269,7 +269,7 @@ TEST_F(StaleWindows, LeanedOnOrderAnItemWhoseOrderWasDeletedAfterInvoicingIsEdit
     const auto deleted = invoicing::deleteInvoiceItem(
         db(), kCompany, first.idNotaFiscalSaidaItem, stamp(), invoice_money::listedItem(db(), invoiceId, first.idNotaFiscalSaidaItem));
     EXPECT_TRUE(deleted.ok) << deleted.message.toStdString();
-    EXPECT_EQ(stock(m_warehouse, product), dec("20"));
+    EXPECT_EQ(stock(m_warehouse, product), invoice_money::dec("20"));
 }
 
 TEST_F(StaleWindows, LeanedOnWarehouseEveryPostingIntoAWarehouseDeletedMeanwhileIsRefused)
@@ -288,7 +288,7 @@ TEST_F(StaleWindows, LeanedOnWarehouseEveryPostingIntoAWarehouseDeletedMeanwhile
             } },
         { "stock posting",
             [&](qint64 deleted) {
-                common::MOVIMENTA_ESTOQUE(db(), stockAuthor(), deleted, product, dec("3"), common::StockDirection::In);
+                common::MOVIMENTA_ESTOQUE(db(), stockAuthor(), deleted, product, invoice_money::dec("3"), common::StockDirection::In);
                 return QString();
             } },
         { "correction",
@@ -296,12 +296,12 @@ TEST_F(StaleWindows, LeanedOnWarehouseEveryPostingIntoAWarehouseDeletedMeanwhile
                 const qint64 row = db().scalar(u"SELECT ID_ESTOQUE_DEPOSITO_PROD FROM ESTOQUE_DEPOSITOS_PROD WHERE ID_ESTOQUE_DEPOSITO = ?"_s,
                                            { deleted })
                                        .toLongLong();
-                EXPECT_EQ(items::SALVA_MOVIMENTO_ESTOQUE(db(), stockAuthor(), row, dec("4")), items::CorrecaoEstoque::Gravada);
+                EXPECT_EQ(items::SALVA_MOVIMENTO_ESTOQUE(db(), stockAuthor(), row, invoice_money::dec("4")), items::CorrecaoEstoque::Gravada);
                 return QString();
             } },
         { "transfer into the warehouse",
             [&](qint64 deleted) {
-                items::MOVIMENTACAO_ESTOQUE(db(), { 1, u"estacao2"_s }, { product, deleted, m_warehouse, dec("3") });
+                items::MOVIMENTACAO_ESTOQUE(db(), { 1, u"estacao2"_s }, { product, deleted, m_warehouse, invoice_money::dec("3") });
                 return QString();
             } },
     };
@@ -319,7 +319,7 @@ TEST_F(StaleWindows, LeanedOnWarehouseEveryPostingIntoAWarehouseDeletedMeanwhile
             [&] { return w.write(deleted); });
         EXPECT_EQ(said, kWarehouseDeleted);
         EXPECT_EQ(stockAndLines(), before) << "nothing moved into the deleted warehouse or out of the other";
-        EXPECT_EQ(stock(m_warehouse, product), dec("20"));
+        EXPECT_EQ(stock(m_warehouse, product), invoice_money::dec("20"));
     }
 }
 
@@ -335,7 +335,7 @@ TEST_F(StaleWindows, LeanedOnWarehouseADeleteAndAPostingStartedTogetherNeverLeav
     items::DepositoExclusao outcome = items::DepositoExclusao::Excluido;
     const QString deleteSaid = whileHeld(
         [&](platform::Database& other) {
-            common::MOVIMENTA_ESTOQUE(other, stockAuthor(), target, product, dec("5"), common::StockDirection::In);
+            common::MOVIMENTA_ESTOQUE(other, stockAuthor(), target, product, invoice_money::dec("5"), common::StockDirection::In);
         },
         [&] {
             outcome = items::EXCLUIR_DEPOSITO(db(), target, stamp());
@@ -344,19 +344,19 @@ TEST_F(StaleWindows, LeanedOnWarehouseADeleteAndAPostingStartedTogetherNeverLeav
     EXPECT_EQ(deleteSaid, QString());
     EXPECT_EQ(outcome, items::DepositoExclusao::TemSaldo);
     EXPECT_TRUE(live());
-    EXPECT_EQ(stock(target, product), dec("5"));
+    EXPECT_EQ(stock(target, product), invoice_money::dec("5"));
 
     // The delete first, uncommitted, once the balance is gone: the posting waits for it and is refused.
-    common::MOVIMENTA_ESTOQUE(db(), stockAuthor(), target, product, dec("5"), common::StockDirection::Out);
+    common::MOVIMENTA_ESTOQUE(db(), stockAuthor(), target, product, invoice_money::dec("5"), common::StockDirection::Out);
     const QString postingSaid = whileHeld(
         [&](platform::Database& other) { EXPECT_EQ(items::EXCLUIR_DEPOSITO(other, target, stamp()), items::DepositoExclusao::Excluido); },
         [&] {
-            common::MOVIMENTA_ESTOQUE(db(), stockAuthor(), target, product, dec("5"), common::StockDirection::In);
+            common::MOVIMENTA_ESTOQUE(db(), stockAuthor(), target, product, invoice_money::dec("5"), common::StockDirection::In);
             return QString();
         });
     EXPECT_EQ(postingSaid, kWarehouseDeleted);
     EXPECT_FALSE(live());
-    EXPECT_EQ(stock(target, product), dec("0"));
+    EXPECT_EQ(stock(target, product), invoice_money::dec("0"));
     EXPECT_EQ(movementCount(target, product), 2);
 }
 
@@ -485,7 +485,7 @@ protected:
         }
 
         // Each line delivered exactly what its live items hold: half the workstations ended on each.
-        const QString each = platform::formatPlainNumber(dec("3") * platform::Decimal::fromInt(invoicing / 2));
+        const QString each = platform::formatPlainNumber(invoice_money::dec("3") * platform::Decimal::fromInt(invoicing / 2));
         for (const qint64 line : m_lines) {
             SCOPED_TRACE(u"line %1"_s.arg(line).toStdString());
             platform::Decimal onItems;
@@ -502,9 +502,9 @@ protected:
             { m_warehouse, m_product });
         while (rows.next())
             moved += rows.decimal(u"QUANTIDADE_ALTERADA"_s) - rows.decimal(u"QUANTIDADE_ORIGINAL"_s);
-        EXPECT_EQ(platform::formatPlainNumber(stock(m_warehouse, m_product)), platform::formatPlainNumber(dec("1000") + moved));
+        EXPECT_EQ(platform::formatPlainNumber(stock(m_warehouse, m_product)), platform::formatPlainNumber(invoice_money::dec("1000") + moved));
         EXPECT_EQ(platform::formatPlainNumber(stock(m_warehouse, m_product)),
-            platform::formatPlainNumber(dec("1000") - dec("3") * platform::Decimal::fromInt(invoicing)));
+            platform::formatPlainNumber(invoice_money::dec("1000") - invoice_money::dec("3") * platform::Decimal::fromInt(invoicing)));
     }
 
     qint64 m_customer = 0;
@@ -594,10 +594,10 @@ TEST_F(EightWorkstations, InvoiceItemsEditedBackAndForthBetweenTwoProductsNeverD
     }
     // After an even number of edits each item is back where it started; the others' products
     // swapped each time, so half of them stand on B.
-    EXPECT_EQ(stock(warehouses[0], products[0]), dec("-4"));
-    EXPECT_EQ(stock(warehouses[0], products[1]), dec("-4"));
-    EXPECT_EQ(stock(warehouses[1], products[0]), dec("0"));
-    EXPECT_EQ(stock(warehouses[1], products[1]), dec("0"));
+    EXPECT_EQ(stock(warehouses[0], products[0]), invoice_money::dec("-4"));
+    EXPECT_EQ(stock(warehouses[0], products[1]), invoice_money::dec("-4"));
+    EXPECT_EQ(stock(warehouses[1], products[0]), invoice_money::dec("0"));
+    EXPECT_EQ(stock(warehouses[1], products[1]), invoice_money::dec("0"));
 }
 
 TEST_F(EightWorkstations, InvoicingOneOrderLineAddingEditingAndDeletingItemsNeverDeadlocksAndKeepsEveryBalance)

@@ -28,7 +28,7 @@ using namespace invoice_money;
 
 namespace {
 
-common::StockPostingAuthor stockAuthor()
+common::StockPostingAuthor returnStockAuthor()
 {
     return { QDate(2024, 3, 10), u"estacao1"_s };
 }
@@ -67,7 +67,7 @@ protected:
 
     void post(qint64 deposito, qint64 productId, const char* quantity)
     {
-        common::MOVIMENTA_ESTOQUE(db(), stockAuthor(), deposito, productId, dec(quantity), common::StockDirection::In);
+        common::MOVIMENTA_ESTOQUE(db(), returnStockAuthor(), deposito, productId, invoice_money::dec(quantity), common::StockDirection::In);
     }
 
     // Every balance row, and whether it is the sum of the movements logged for its pair.
@@ -132,7 +132,7 @@ TEST_F(Returns, EveryUndoIntoAWarehouseDeletedAfterItsGoodsLeftCompletesAndTheGo
                 const auto edited
                     = saveOpenedItem(db(), kCompany, item(sold.first, sold.second, product, u"2"_s, m_live), stamp());
                 EXPECT_TRUE(edited.ok) << edited.message.toStdString();
-                EXPECT_EQ(stock(m_live, product), dec("8"));
+                EXPECT_EQ(stock(m_live, product), invoice_money::dec("8"));
             },
             "5" },
         { "invoice item deleted",
@@ -152,7 +152,7 @@ TEST_F(Returns, EveryUndoIntoAWarehouseDeletedAfterItsGoodsLeftCompletesAndTheGo
                     { { u"ID_EMPRESA"_s, kCompany }, { u"NUMERO_NFe"_s, 4711 }, { u"EXCLUIDO"_s, false } });
                 receiptLine = db().insert(u"NOTA_FISCAL_ENTRADA_ITENS"_s, u"ID_NOTA_FISCAL_ENTRADA_ITEM"_s,
                     { { u"ID_NOTA_FISCAL_ENTRADA"_s, receiptId }, { u"ID_ITEM"_s, product }, { u"ID_ESTOQUE_DEPOSITO"_s, w },
-                        { u"QUANTIDADE"_s, QVariant::fromValue(dec("5")) }, { u"EXCLUIDO"_s, false } });
+                        { u"QUANTIDADE"_s, QVariant::fromValue(invoice_money::dec("5")) }, { u"EXCLUIDO"_s, false } });
                 purchasing::postReceiptLine(db(), { kCompany, stamp() }, receiptLine);
                 sold = sell(product, "5", w);
             },
@@ -166,12 +166,12 @@ TEST_F(Returns, EveryUndoIntoAWarehouseDeletedAfterItsGoodsLeftCompletesAndTheGo
                     { true, u"Principal"_s, w });
                 component = this->product(u"C-%1"_s.arg(product));
                 db().insert(u"ITEM_ESTRUTURA"_s, u"ID_ITEM_ESTRUTURA"_s,
-                    { { u"ID_ITEM"_s, product }, { u"ID_ITEM_PRODUTO"_s, component }, { u"Quantidade"_s, QVariant::fromValue(dec("2")) },
+                    { { u"ID_ITEM"_s, product }, { u"ID_ITEM_PRODUTO"_s, component }, { u"Quantidade"_s, QVariant::fromValue(invoice_money::dec("2")) },
                         { u"EXCLUIDO"_s, false } });
                 post(w, component, "10");
                 const qint64 order = db().insert(u"ORDEM_PRODUCAO"_s, u"ID_OP"_s,
-                    { { u"ID_ITEM"_s, product }, { u"Quantidade"_s, QVariant::fromValue(dec("5")) },
-                        { u"Quantidade_OP"_s, QVariant::fromValue(dec("5")) }, { u"Prazo_Entrega"_s, QDate(2024, 4, 1) } });
+                    { { u"ID_ITEM"_s, product }, { u"Quantidade"_s, QVariant::fromValue(invoice_money::dec("5")) },
+                        { u"Quantidade_OP"_s, QVariant::fromValue(invoice_money::dec("5")) }, { u"Prazo_Entrega"_s, QDate(2024, 4, 1) } });
                 production::PostingInput input;
                 input.idOp = order;
                 input.qtdeAprovada = u"5"_s;
@@ -195,11 +195,11 @@ TEST_F(Returns, EveryUndoIntoAWarehouseDeletedAfterItsGoodsLeftCompletesAndTheGo
         const qint64 w = warehouse(u"Principal"_s);
         component = 0;
         path.leave(w, product);
-        ASSERT_EQ(stock(w, product), dec("0"));
+        ASSERT_EQ(stock(w, product), invoice_money::dec("0"));
         ASSERT_EQ(items::EXCLUIR_DEPOSITO(db(), w, stamp()), items::DepositoExclusao::Excluido);
 
         path.undo();
-        EXPECT_EQ(stock(w, product), dec(path.returned));
+        EXPECT_EQ(stock(w, product), invoice_money::dec(path.returned));
         expectBalancesAreTheirMovements();
 
         // Goods back in the deleted warehouse move on to a live one, as far as it holds them.
@@ -207,13 +207,13 @@ TEST_F(Returns, EveryUndoIntoAWarehouseDeletedAfterItsGoodsLeftCompletesAndTheGo
         const platform::Decimal there = stock(w, held);
         if (there > platform::Decimal()) {
             items::MOVIMENTACAO_ESTOQUE(db(), { 1, u"estacao1"_s }, { held, m_live, w, there });
-            EXPECT_EQ(stock(w, held), dec("0"));
+            EXPECT_EQ(stock(w, held), invoice_money::dec("0"));
         }
         // Taking out more than it holds is refused, naming what it holds.
         const QString holds
             = platform::boxText(db(), u"ESTOQUE_DEPOSITOS_PROD"_s, u"QUANTIDADE"_s, QVariant::fromValue(stock(w, held)));
         try {
-            items::MOVIMENTACAO_ESTOQUE(db(), { 1, u"estacao1"_s }, { held, m_live, w, dec("1") });
+            items::MOVIMENTACAO_ESTOQUE(db(), { 1, u"estacao1"_s }, { held, m_live, w, invoice_money::dec("1") });
             ADD_FAILURE() << "a deleted warehouse gave what it does not hold";
         } catch (const common::DocumentRefused& refused) {
             EXPECT_EQ(refused.message(), u"Quantidade Superior a Quantidade em Estoque: o Depósito foi excluído e tem %1 em estoque."_s.arg(holds));
@@ -221,7 +221,7 @@ TEST_F(Returns, EveryUndoIntoAWarehouseDeletedAfterItsGoodsLeftCompletesAndTheGo
         // A new posting into the deleted warehouse, or a transfer into it, stays refused.
         const qint64 movements = count(u"ESTOQUE_MOVIMENTOS"_s);
         EXPECT_THROW(post(w, product, "1"), common::DocumentRefused);
-        EXPECT_THROW(items::MOVIMENTACAO_ESTOQUE(db(), { 1, u"estacao1"_s }, { product, w, m_live, dec("1") }), common::DocumentRefused);
+        EXPECT_THROW(items::MOVIMENTACAO_ESTOQUE(db(), { 1, u"estacao1"_s }, { product, w, m_live, invoice_money::dec("1") }), common::DocumentRefused);
         EXPECT_EQ(count(u"ESTOQUE_MOVIMENTOS"_s), movements);
         expectBalancesAreTheirMovements();
     }
@@ -272,7 +272,7 @@ TEST_F(Returns, AnItemEditedInItsDeletedWarehouseIsRefusedPlainlyAndMovedToALive
             post(w, product, "5");
             std::tie(invoiceId, itemId) = sell(product, "5", w);
         }
-        ASSERT_EQ(stock(w, product), dec("0"));
+        ASSERT_EQ(stock(w, product), invoice_money::dec("0"));
         // What the goods-in window loaded of its line, before or after the delete.
         const auto open = [&] {
             const auto record = purchasing::loadReceiptLine(db(), kCompany, receiptLine);
@@ -307,11 +307,11 @@ TEST_F(Returns, AnItemEditedInItsDeletedWarehouseIsRefusedPlainlyAndMovedToALive
         const qint64 movements = count(u"ESTOQUE_MOVIMENTOS"_s);
         EXPECT_EQ(save(w), line.told);
         EXPECT_EQ(count(u"ESTOQUE_MOVIMENTOS"_s), movements);
-        EXPECT_EQ(stock(w, product), dec("0"));
+        EXPECT_EQ(stock(w, product), invoice_money::dec("0"));
 
         EXPECT_EQ(save(m_live), QString());
-        EXPECT_EQ(stock(w, product), dec(line.warehouseAfterTheMove));
-        EXPECT_EQ(stock(m_live, product), dec(line.liveAfterTheMove));
+        EXPECT_EQ(stock(w, product), invoice_money::dec(line.warehouseAfterTheMove));
+        EXPECT_EQ(stock(m_live, product), invoice_money::dec(line.liveAfterTheMove));
     }
     expectBalancesAreTheirMovements();
 }

@@ -53,8 +53,8 @@ TEST_F(SalesOrderBalancesTest, DeliveredQuantityMovesInOneStepAndNeverBelowZero)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const qint64 line = orderLine(m_order, number++, "10", c.stored);
-        EXPECT_TRUE(ATUALIZA_SALDO_PEDIDO_VENDA(db(), line, dec(c.quantity), c.tipo));
-        EXPECT_EQ(delivered(line), dec(c.expected));
+        EXPECT_TRUE(ATUALIZA_SALDO_PEDIDO_VENDA(db(), line, invoice_money::dec(c.quantity), c.tipo));
+        EXPECT_EQ(delivered(line), invoice_money::dec(c.expected));
     }
 }
 
@@ -84,13 +84,13 @@ TEST_F(SalesOrderBalancesTest, MovesOfOneSaveApplyInTurnAndWriteEachLineOnce)
         const qint64 deleted = orderLine(m_order, number++, "10", c.stored, "0", { { u"EXCLUIDO"_s, true } });
         std::vector<invoicing::OrderLineMove> moves;
         for (const auto& [quantity, type] : c.moves) {
-            moves.push_back({ line, dec(quantity), type });
-            moves.push_back({ deleted, dec(quantity), type });
-            moves.push_back({ 0, dec(quantity), type });
+            moves.push_back({ line, invoice_money::dec(quantity), type });
+            moves.push_back({ deleted, invoice_money::dec(quantity), type });
+            moves.push_back({ 0, invoice_money::dec(quantity), type });
         }
         EXPECT_EQ(invoicing::moveOrderBalances(db(), moves), std::set<qint64> { line });
-        EXPECT_EQ(delivered(line), dec(c.expected));
-        EXPECT_EQ(delivered(deleted), dec(c.stored));
+        EXPECT_EQ(delivered(line), invoice_money::dec(c.expected));
+        EXPECT_EQ(delivered(deleted), invoice_money::dec(c.stored));
     }
 }
 
@@ -98,10 +98,10 @@ TEST_F(SalesOrderBalancesTest, LineZeroOrADeletedLineChangesNothing)
 {
     const qint64 live = orderLine(m_order, 1, "10", "4");
     const qint64 deleted = orderLine(m_order, 2, "10", "4", "0", { { u"EXCLUIDO"_s, true } });
-    EXPECT_FALSE(ATUALIZA_SALDO_PEDIDO_VENDA(db(), 0, dec("5"), invoicing::kBalanceDeliver));
-    EXPECT_FALSE(ATUALIZA_SALDO_PEDIDO_VENDA(db(), deleted, dec("5"), invoicing::kBalanceDeliver));
-    EXPECT_EQ(delivered(live), dec("4"));
-    EXPECT_EQ(delivered(deleted), dec("4"));
+    EXPECT_FALSE(ATUALIZA_SALDO_PEDIDO_VENDA(db(), 0, invoice_money::dec("5"), invoicing::kBalanceDeliver));
+    EXPECT_FALSE(ATUALIZA_SALDO_PEDIDO_VENDA(db(), deleted, invoice_money::dec("5"), invoicing::kBalanceDeliver));
+    EXPECT_EQ(delivered(live), invoice_money::dec("4"));
+    EXPECT_EQ(delivered(deleted), invoice_money::dec("4"));
 }
 
 TEST_F(SalesOrderBalancesTest, TheChangeBelongsToTheCallersTransaction)
@@ -109,10 +109,10 @@ TEST_F(SalesOrderBalancesTest, TheChangeBelongsToTheCallersTransaction)
     const qint64 line = orderLine(m_order, 1, "10", "4");
     {
         platform::Transaction transaction(db());
-        ASSERT_TRUE(ATUALIZA_SALDO_PEDIDO_VENDA(db(), line, dec("3"), invoicing::kBalanceDeliver));
-        EXPECT_EQ(delivered(line), dec("7"));
+        ASSERT_TRUE(ATUALIZA_SALDO_PEDIDO_VENDA(db(), line, invoice_money::dec("3"), invoicing::kBalanceDeliver));
+        EXPECT_EQ(delivered(line), invoice_money::dec("7"));
     } // rolled back
-    EXPECT_EQ(delivered(line), dec("4"));
+    EXPECT_EQ(delivered(line), invoice_money::dec("4"));
 }
 
 TEST_F(SalesOrderBalancesTest, TwoWorkstationsDeliveringTheSameLineBothCount)
@@ -120,10 +120,10 @@ TEST_F(SalesOrderBalancesTest, TwoWorkstationsDeliveringTheSameLineBothCount)
     const qint64 line = orderLine(m_order, 1, "10", "0");
     auto other = database().openAnother();
     for (int round = 0; round < 3; ++round) {
-        ASSERT_TRUE(ATUALIZA_SALDO_PEDIDO_VENDA(db(), line, dec("1.5"), invoicing::kBalanceDeliver));
-        ASSERT_TRUE(ATUALIZA_SALDO_PEDIDO_VENDA(*other, line, dec("0.25"), invoicing::kBalanceDeliver));
+        ASSERT_TRUE(ATUALIZA_SALDO_PEDIDO_VENDA(db(), line, invoice_money::dec("1.5"), invoicing::kBalanceDeliver));
+        ASSERT_TRUE(ATUALIZA_SALDO_PEDIDO_VENDA(*other, line, invoice_money::dec("0.25"), invoicing::kBalanceDeliver));
     }
-    EXPECT_EQ(delivered(line), dec("5.25"));
+    EXPECT_EQ(delivered(line), invoice_money::dec("5.25"));
 }
 
 TEST_F(SalesOrderBalancesTest, OrderReversalTakesTheStoredQuantityOffTheStoredLine)
@@ -138,8 +138,8 @@ TEST_F(SalesOrderBalancesTest, OrderReversalTakesTheStoredQuantityOffTheStoredLi
     invoicing::ESTORNAR_PEDIDO_VENDA_ITEM_DBL_CLICK(db(), typedByHand);
     invoicing::ESTORNAR_PEDIDO_VENDA_ITEM_DBL_CLICK(db(), 987654); // no such item
 
-    EXPECT_EQ(delivered(line), dec("0"));
-    EXPECT_EQ(delivered(otherLine), dec("6"));
+    EXPECT_EQ(delivered(line), invoice_money::dec("0"));
+    EXPECT_EQ(delivered(otherLine), invoice_money::dec("6"));
 }
 
 TEST_F(SalesOrderBalancesTest, StockReversalPostsTheStoredQuantityBackWithItsMovement)
@@ -150,12 +150,12 @@ TEST_F(SalesOrderBalancesTest, StockReversalPostsTheStoredQuantityBackWithItsMov
 
     invoicing::ESTORNAR_ESTOQUE_ITEM_DBL_CLICK(db(), poster(), item);
 
-    EXPECT_EQ(stock(m_warehouse, m_product), dec("15"));
+    EXPECT_EQ(stock(m_warehouse, m_product), invoice_money::dec("15"));
     ASSERT_EQ(movementCount(m_warehouse, m_product), 1);
     const auto movement = db().selectOne(u"SELECT * FROM ESTOQUE_MOVIMENTOS WHERE ID_ESTOQUE_DEPOSITO = ?"_s, { m_warehouse });
     ASSERT_TRUE(movement);
-    EXPECT_EQ(movement->decimal(u"QUANTIDADE_ORIGINAL"_s), dec("10"));
-    EXPECT_EQ(movement->decimal(u"QUANTIDADE_ALTERADA"_s), dec("15"));
+    EXPECT_EQ(movement->decimal(u"QUANTIDADE_ORIGINAL"_s), invoice_money::dec("10"));
+    EXPECT_EQ(movement->decimal(u"QUANTIDADE_ALTERADA"_s), invoice_money::dec("15"));
     EXPECT_EQ(movement->int64(u"ID_NOTA_FISCAL_SAIDA"_s), inv);
     EXPECT_EQ(movement->int64(u"NUM_NFe_Saida"_s), 123);
 }
@@ -165,7 +165,7 @@ TEST_F(SalesOrderBalancesTest, StockReversalOfAnItemWithoutWarehouseChangesNothi
     const qint64 inv = invoice(123);
     setStock(m_warehouse, m_product, "10");
     invoicing::ESTORNAR_ESTOQUE_ITEM_DBL_CLICK(db(), poster(), invoiceItem(inv, m_product, "5", 0));
-    EXPECT_EQ(stock(m_warehouse, m_product), dec("10"));
+    EXPECT_EQ(stock(m_warehouse, m_product), invoice_money::dec("10"));
     EXPECT_EQ(count(u"ESTOQUE_MOVIMENTOS"_s), 0);
 }
 
@@ -186,17 +186,17 @@ TEST_F(SalesOrderBalancesTest, OnlyLinesWithSomethingOpenAreOffered)
 TEST_F(SalesOrderBalancesTest, AnOrderLineProposesWhatIsNotDeliveredYet)
 {
     const qint64 line = orderLine(m_order, 7, "10", "4", "3",
-        { { u"ID_ITEM"_s, m_product }, { u"Valor_Unitario"_s, QVariant::fromValue(dec("12.345")) },
+        { { u"ID_ITEM"_s, m_product }, { u"Valor_Unitario"_s, QVariant::fromValue(invoice_money::dec("12.345")) },
             { u"Pedido_Cliente"_s, u"4500"_s }, { u"N_Item_Pedido_Cliente"_s, u"10"_s }, { u"Contrato"_s, u"CT-9"_s },
-            { u"ALIQ_ICMS"_s, QVariant::fromValue(dec("18")) } });
+            { u"ALIQ_ICMS"_s, QVariant::fromValue(invoice_money::dec("18")) } });
     const auto entry = invoicing::CARREGA_DADOS_PEDIDO_VENDA(db(), line);
     ASSERT_TRUE(entry);
-    EXPECT_EQ(entry->quantidadeProposta, dec("6"));
+    EXPECT_EQ(entry->quantidadeProposta, invoice_money::dec("6"));
     EXPECT_EQ(entry->idPedidoVenda, m_order);
     EXPECT_EQ(entry->numItem, 7);
     EXPECT_EQ(entry->idItem, m_product);
-    EXPECT_EQ(entry->valorUnitario, dec("12.345"));
-    EXPECT_EQ(entry->aliqIcms, dec("18"));
+    EXPECT_EQ(entry->valorUnitario, invoice_money::dec("12.345"));
+    EXPECT_EQ(entry->aliqIcms, invoice_money::dec("18"));
     EXPECT_EQ(entry->pedidoCliente, u"4500"_s);
     EXPECT_EQ(entry->itemPedidoCliente, u"10"_s);
     EXPECT_EQ(entry->contrato, u"CT-9"_s);

@@ -20,12 +20,12 @@ using platform::Decimal;
 namespace {
 
 using TaxBox = QString InvoiceItemTaxBoxes::*;
-using RecordBox = QString InvoiceItemRecord::*;
+using ItemTextBox = QString InvoiceItemRecord::*;
 
 struct StoredBox {
     const char* name;
     TaxBox box;
-    RecordBox column;
+    ItemTextBox column;
 };
 
 #define STORED(field)                                                                                                                      \

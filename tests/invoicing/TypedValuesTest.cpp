@@ -163,10 +163,10 @@ TEST_F(TypedValues, InvoiceTitleEditorBoxesStoreExactlyOrRefuseNamingTheBox)
     const qint64 title = db().insert(u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s,
         { { u"ID_EMPRESA"_s, kCompany }, { u"ID_NOTA_FISCAL_SAIDA"_s, m_invoice }, { u"C_RECEBER"_s, true },
             { u"C_PAGAR"_s, false }, { u"EXCLUIDO"_s, false }, { u"CANCELADA"_s, false }, { u"Titulo"_s, u"321-1"_s },
-            { u"Data_Vencimento"_s, QDate(2024, 4, 9) }, { u"Valor"_s, QVariant::fromValue(dec("300.00")) },
-            { u"Valor_Final"_s, QVariant::fromValue(dec("300.00")) }, { u"Valor_Saldo"_s, QVariant::fromValue(dec("300.00")) },
-            { u"Valor_Pago"_s, QVariant::fromValue(dec("0")) }, { u"Valor_Acrescimo"_s, QVariant::fromValue(dec("0")) },
-            { u"Valor_Desconto"_s, QVariant::fromValue(dec("0")) } });
+            { u"Data_Vencimento"_s, QDate(2024, 4, 9) }, { u"Valor"_s, QVariant::fromValue(invoice_money::dec("300.00")) },
+            { u"Valor_Final"_s, QVariant::fromValue(invoice_money::dec("300.00")) }, { u"Valor_Saldo"_s, QVariant::fromValue(invoice_money::dec("300.00")) },
+            { u"Valor_Pago"_s, QVariant::fromValue(invoice_money::dec("0")) }, { u"Valor_Acrescimo"_s, QVariant::fromValue(invoice_money::dec("0")) },
+            { u"Valor_Desconto"_s, QVariant::fromValue(invoice_money::dec("0")) } });
     const std::vector<RecordBox<TitleEditorTexts>> table {
         { { "Título", "Titulo", BoxKind::Text, "RSSSSSSSSSSRSRS" }, &TitleEditorTexts::titulo },
         { { "Vencimento", "Data_Vencimento", BoxKind::Date, "RRRRRRRRRRRRRRR" }, &TitleEditorTexts::vencimento },
@@ -197,7 +197,7 @@ TEST_F(TypedValues, InvoiceTitleEditorBoxesStoreExactlyOrRefuseNamingTheBox)
         finance::TitleError);
     invoicing::SALVAR_MOVIMENTO_CRECEBER(db(), author(), title, typedOverTitle(db(), kCompany, title, { u"321-1"_s, u"01/05/2024"_s, u"1.234,56"_s }));
     EXPECT_EQ(platform::Decimal::fromVariant(db().scalar(u"SELECT Valor FROM C_PAGAR_RECEBER WHERE ID_C_PAGAR_RECEBER = ?"_s, { title })),
-        dec("1234.56"));
+        invoice_money::dec("1234.56"));
 }
 
 // The cancellation reason: at least 15 characters, and only what the column keeps; a refused

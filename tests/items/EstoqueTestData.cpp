@@ -9,14 +9,6 @@ namespace stock_test {
 
 using namespace Qt::StringLiterals;
 
-platform::Decimal dec(const char* text)
-{
-    const auto value = platform::Decimal::fromSql(QString::fromLatin1(text));
-    if (!value)
-        throw std::invalid_argument(text);
-    return *value;
-}
-
 qint64 addItem(platform::Database& db, const QString& descricao)
 {
     return db.insert(u"ITEM"_s, u"ID_ITEM"_s,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DecimalText.h"
 #include "platform/data/Database.h"
 #include "platform/text/Decimal.h"
 
@@ -30,7 +31,7 @@ inline void PrintTo(const QStringList& texts, std::ostream* os)
 // Items, warehouses and balances for the stock tests, written straight into the database.
 namespace stock_test {
 
-[[nodiscard]] platform::Decimal dec(const char* text);
+using testing_support::dec;
 qint64 addItem(platform::Database& db, const QString& descricao);
 qint64 addDeposito(platform::Database& db, const QString& nome);
 // Brings the pair's balance to the quantity through the stock posting, as a receipt would.

@@ -24,7 +24,7 @@ protected:
         auto* list = find<platform::ListView>(&window, u"lstv_Depositos"_s);
         clickRow(list, rowWith(list, 1, nome));
         dialogs->answerMessage(platform::DialogAnswer::Yes);
-        click(&window, u"cmd_fechar_excluir"_s);
+        testing_support::click(&window, u"cmd_fechar_excluir"_s);
     }
 };
 
@@ -58,7 +58,7 @@ TEST_F(DepositosWindow, AWarehouseWithARowAtMinusOneCannotBeDeletedOneWithZerosC
 
     // The deleted warehouse is no longer the chosen one: another EXCLUIR asks nothing.
     const std::size_t asked = dialogs->messages().size();
-    click(&window, u"cmd_fechar_excluir"_s);
+    testing_support::click(&window, u"cmd_fechar_excluir"_s);
     EXPECT_EQ(dialogs->messages().size(), asked);
 }
 
@@ -68,15 +68,15 @@ TEST_F(DepositosWindow, ANewWarehouseRecordsItsCompanyAndEveryCompanySeesIt)
     items::Form_Depositos window;
     window.show();
 
-    click(&window, u"cmd_AddDeposito"_s);
-    click(&window, u"cmd_SalvarDeposito"_s);
+    testing_support::click(&window, u"cmd_AddDeposito"_s);
+    testing_support::click(&window, u"cmd_SalvarDeposito"_s);
     ASSERT_EQ(dialogs->messages().size(), 1u);
     EXPECT_EQ(dialogs->messages()[0].text, u"Adicione um Nome Válido para o Estoque"_s);
     EXPECT_EQ(dialogs->messages()[0].title, u"ERRO."_s);
 
     QTest::keyClicks(find<QLineEdit>(&window, u"txt_DescricaoDeposito"_s), u"Almoxarifado"_s);
     find<QCheckBox>(&window, u"Chk_ReservaEstoque"_s)->setChecked(true);
-    click(&window, u"cmd_SalvarDeposito"_s);
+    testing_support::click(&window, u"cmd_SalvarDeposito"_s);
 
     const auto stored = db().selectOne(u"SELECT * FROM ESTOQUE_DEPOSITOS WHERE Nome_Deposito = ?"_s, { u"Almoxarifado"_s });
     ASSERT_TRUE(stored);

@@ -9,7 +9,6 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-using items::ItemSearch;
 using items::ItemSearchField;
 
 class ItemSearchQuery : public ::testing::Test {
@@ -26,7 +25,7 @@ protected:
         run.db().insert(u"ITEM"_s, u"ID_ITEM"_s, {{u"ID_ITEM"_s, 123}, {u"DESCRI_EXT_ITEM"_s, u"EXCLUIDO"_s}, {u"EXCLUIDO"_s, true}});
     }
 
-    QList<qint64> found(const ItemSearch& search, qint64 offset = 0, qint64 count = 0)
+    QList<qint64> found(const items::ItemSearch& search, qint64 offset = 0, qint64 count = 0)
     {
         QList<qint64> ids;
         for (const items::ItemSearchRow& row : items::searchItems(run.db(), search, offset, count))
@@ -59,7 +58,7 @@ TEST_F(ItemSearchQuery, FindsTheLiveItemsOfEachFieldInTheFieldsOrderAndCountsThe
         {"'", ItemSearchField::CodigoExterno, {}},
     };
     for (const auto& c : cases) {
-        ItemSearch search;
+        items::ItemSearch search;
         search.text = QString::fromUtf8(c.text);
         search.field = c.field;
         EXPECT_EQ(found(search), c.ids) << c.text;
@@ -69,7 +68,7 @@ TEST_F(ItemSearchQuery, FindsTheLiveItemsOfEachFieldInTheFieldsOrderAndCountsThe
 
 TEST_F(ItemSearchQuery, ReadsStretchesWithinTheTypedLimitAndInAnyOrder)
 {
-    ItemSearch search;
+    items::ItemSearch search;
     search.text = u"1"_s;
     search.limit = 2;
     EXPECT_EQ(items::countItems(run.db(), search), 2);
@@ -114,7 +113,7 @@ TEST_F(ItemSearchQuery, ListAndCountFindTheSameItemsWhateverTheLetterCase)
         {u"sx"_s, ItemSearchField::CodigoExterno, {}},
     };
     for (const auto& c : cases) {
-        ItemSearch search;
+        items::ItemSearch search;
         search.text = c.text;
         search.field = c.field;
         QList<qint64> ids = found(search);

@@ -16,14 +16,14 @@ using platform::TableDef;
 
 namespace {
 
-Decimal dec(const char16_t* text)
+Decimal schemaDecimal(const char16_t* text)
 {
     return *Decimal::fromSql(QStringView(text));
 }
 
 QVariant decimalValue(const char16_t* text)
 {
-    return QVariant::fromValue(dec(text));
+    return QVariant::fromValue(schemaDecimal(text));
 }
 
 // Tables of other areas that the views join, in the shape those views read. The whole
@@ -193,7 +193,7 @@ TEST_F(ItemsSchemaTest, StockViewCarriesTheWarehouseAndTheItemFigures)
         bool reserve;
         Decimal quantity;
     };
-    const std::vector<Expected> expected {{u"Prateleira"_s, true, dec(u"-3.0001")}, {u"Principal"_s, false, dec(u"1234567.8912")}};
+    const std::vector<Expected> expected {{u"Prateleira"_s, true, schemaDecimal(u"-3.0001")}, {u"Principal"_s, false, schemaDecimal(u"1234567.8912")}};
     platform::Query q = db().select(u"SELECT * FROM CON_ESTOQUE_DEPOSITO_PROD WHERE ID_ITEM = ? AND EXCLUIDO = FALSE ORDER BY Nome_Deposito"_s, {bolt});
     for (const Expected& e : expected) {
         ASSERT_TRUE(q.next());
@@ -201,8 +201,8 @@ TEST_F(ItemsSchemaTest, StockViewCarriesTheWarehouseAndTheItemFigures)
         EXPECT_EQ(q.flag(u"Reserva_Estoque"_s), e.reserve);
         EXPECT_EQ(q.decimal(u"QUANTIDADE"_s), e.quantity);
         EXPECT_EQ(q.text(u"DESCRI_EXT_ITEM"_s), u"Parafuso"_s);
-        EXPECT_EQ(q.decimal(u"Estoque_Atual"_s), dec(u"10.5"));
-        EXPECT_EQ(q.decimal(u"Estoque_Reservado"_s), dec(u"2.25"));
+        EXPECT_EQ(q.decimal(u"Estoque_Atual"_s), schemaDecimal(u"10.5"));
+        EXPECT_EQ(q.decimal(u"Estoque_Reservado"_s), schemaDecimal(u"2.25"));
     }
     EXPECT_FALSE(q.next());
 
@@ -245,7 +245,7 @@ TEST_F(ItemsSchemaTest, ValuedStructureGivesTheLiveLinesAtTheComponentPrice)
         Decimal quantity;
         Decimal price;
     };
-    const std::vector<Expected> expected {{bodyLine, body, dec(u"2.5"), dec(u"10.1234")}, {sealLine, seal, dec(u"0"), dec(u"0.5")}};
+    const std::vector<Expected> expected {{bodyLine, body, schemaDecimal(u"2.5"), schemaDecimal(u"10.1234")}, {sealLine, seal, schemaDecimal(u"0"), schemaDecimal(u"0.5")}};
     platform::Query q = db().select(u"SELECT * FROM CON_ITEM_ESTRUTURA_VALORIZADO WHERE ID_ITEM = ? AND EXCLUIDO = FALSE ORDER BY ID_ITEM_ESTRUTURA"_s, {valve});
     for (const Expected& e : expected) {
         ASSERT_TRUE(q.next());

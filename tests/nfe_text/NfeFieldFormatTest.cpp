@@ -1,4 +1,5 @@
 #include "nfe_text/NfeColumns.h"
+#include "DecimalText.h"
 #include "nfe_text/NfeFieldFormat.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,7 @@ using platform::Decimal;
 
 namespace {
 
-Decimal dec(const char* text)
-{
-    return *Decimal::fromSql(QString::fromLatin1(text));
-}
+using testing_support::dec;
 
 TEST(NfeFieldFormatTest, NumbersHaveTheirPlacesAPointAndNoGrouping)
 {

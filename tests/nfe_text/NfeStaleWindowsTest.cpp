@@ -21,7 +21,7 @@ using nfe_text_test::records;
 
 namespace {
 
-QVariant dec(const char* text)
+QVariant decValue(const char* text)
 {
     return QVariant::fromValue(*platform::Decimal::fromSql(QString::fromLatin1(text)));
 }
@@ -69,14 +69,14 @@ TEST(StaleWindows, TheNfeTextIsWrittenFromOneStateOrStops)
                          "ID_ORIGEM", "ID_ESTOQUE_DEPOSITO", "ID_CELI", "ID_CST_ICMS", "ALIQ_ICMS_CRED_SN", "VALOR_CRED_ICMS_SN",
                          "ID_CST_IPI", "ID_CST_PIS", "ID_CST_COFINS", "EXCLUIDO"})
                     values.emplace_back(QString::fromLatin1(column), like->value(QString::fromLatin1(column)));
-                values.emplace_back(u"QUANTIDADE"_s, dec("2"));
-                values.emplace_back(u"VALOR_UNITARIO"_s, dec("19.90"));
-                values.emplace_back(u"VALOR_SUBTOTAL"_s, dec("39.80"));
+                values.emplace_back(u"QUANTIDADE"_s, decValue("2"));
+                values.emplace_back(u"VALOR_UNITARIO"_s, decValue("19.90"));
+                values.emplace_back(u"VALOR_SUBTOTAL"_s, decValue("39.80"));
                 // The item and the invoice's totals together, as an item save stores them.
                 platform::Transaction transaction(other);
                 other.insert(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, values);
                 other.update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, NfeFixture::kInvoiceId,
-                    {{u"TT_VALOR_PRODUTOS"_s, dec("799.50")}, {u"TT_VALOR_NOTA"_s, dec("936.65")}});
+                    {{u"TT_VALOR_PRODUTOS"_s, decValue("799.50")}, {u"TT_VALOR_NOTA"_s, decValue("936.65")}});
                 transaction.commit();
             },
             {}, "799.50"},
@@ -93,7 +93,7 @@ TEST(StaleWindows, TheNfeTextIsWrittenFromOneStateOrStops)
         // The file's reader refuses instalments that do not add up to the bill.
         {"a title changed",
             [](platform::Database& other, NfeFixture& f) {
-                other.update(u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, f.titleIds[1], {{u"Valor_Final"_s, dec("500.00")}});
+                other.update(u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, f.titleIds[1], {{u"Valor_Final"_s, decValue("500.00")}});
             },
             u"Soma do valor das parcelas (948,42) difere do Valor Líquido da Fatura (896,85). O arquivo TXT não foi gerado: "
             u"recrie os Títulos da Nota Fiscal e gere o TXT novamente."_s,

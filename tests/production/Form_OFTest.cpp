@@ -4,6 +4,7 @@
 #include "WindowDriver.h"
 
 #include "common/StockPosting.h"
+#include "DecimalText.h"
 #include "platform/data/Database.h"
 #include "platform/reports/ui/ReportPreview.h"
 #include "platform/widgets/ComboBox.h"
@@ -28,10 +29,7 @@ using testing_support::find;
 
 namespace {
 
-platform::Decimal dec(const char* text)
-{
-    return *platform::Decimal::fromSql(QString::fromLatin1(text));
-}
+using testing_support::dec;
 
 class Form_OFTest : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 #include "FullSchema.h"
 #include "TestDatabase.h"
 
+#include "DecimalText.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/SchemaMigrator.h"
 #include "platform/text/Decimal.h"
@@ -27,10 +28,7 @@ using platform::Decimal;
 
 namespace {
 
-Decimal dec(const char* text)
-{
-    return *Decimal::fromSql(QString::fromLatin1(text));
-}
+using testing_support::dec;
 
 QVariant quantity(const char* text)
 {

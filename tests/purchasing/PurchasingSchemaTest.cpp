@@ -1,6 +1,7 @@
 #include "FullSchema.h"
 #include "TestDatabase.h"
 
+#include "DecimalText.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/SchemaMigrator.h"
 #include "schema/SchemaCatalog.h"
@@ -20,10 +21,7 @@ using platform::Row;
 
 namespace {
 
-Decimal dec(const char* text)
-{
-    return *Decimal::fromSql(QString::fromLatin1(text));
-}
+using testing_support::dec;
 
 QVariant num(const char* text)
 {

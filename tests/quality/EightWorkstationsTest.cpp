@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const common::AuditStamp kStamp {QDate(2026, 3, 10), QTime(9, 30), u"ana"_s};
+const common::AuditStamp kWorkstationStamp {QDate(2026, 3, 10), QTime(9, 30), u"ana"_s};
 
 TEST(EightWorkstations, StoreConsecutiveCertificateNumbers)
 {
@@ -29,7 +29,7 @@ TEST(EightWorkstations, StoreConsecutiveCertificateNumbers)
         quality::CertificateInput input;
         input.Numero_Certificado = QString::number(quality::RETORNAR_NOVO_NUMERO_CERTIFICADO(own, company));
         input.numeroProposto = true;
-        (void)quality::SALVAR_CERTIFICADO(own, kStamp, company, 0, input);
+        (void)quality::SALVAR_CERTIFICADO(own, kWorkstationStamp, company, 0, input);
     });
 
     EXPECT_EQ(failures, std::vector<std::string>());

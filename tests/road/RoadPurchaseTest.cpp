@@ -4,12 +4,14 @@
 // every control is used only when a user could, and each step checks the rows it wrote.
 #include "OutsideFileCheck.h"
 #include "RoadFixture.h"
+#include "RoadSale.h"
 
 #include "ScreenCheck.h"
 #include "TestDatabase.h"
 #include "WindowDriver.h"
 
 #include "bookkeeping/ui/GerarTxtBlocoC.h"
+#include "common/ui/desk/SearchWindowRegistry.h"
 #include "platform/data/Database.h"
 #include "platform/text/Decimal.h"
 #include "platform/widgets/ComboBox.h"
@@ -17,7 +19,6 @@
 #include "platform/widgets/ScriptedDialogs.h"
 #include "shell/ui/MDI.h"
 #include "shell/ui/ReportMenu.h"
-#include "common/ui/desk/SearchWindowRegistry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,15 +40,8 @@ namespace {
 const QString kSupplier = u"FUNDICAO TREVALSK DE METAIS LTDA"_s;
 const QString kMaterial = u"BARRA ACO QZR 1045 25MM"_s;
 
-platform::Decimal dec(const char* text)
-{
-    return *platform::Decimal::fromSql(QString::fromLatin1(text));
-}
-
-platform::Decimal decimalOf(const QVariant& value)
-{
-    return platform::Decimal::fromVariant(value).value_or(platform::Decimal());
-}
+using road_sale::dec;
+using road_sale::decimalOf;
 
 } // namespace
 

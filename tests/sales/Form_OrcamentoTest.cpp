@@ -34,7 +34,7 @@ using testing_support::find;
 
 namespace {
 
-QVariant dec(const char* text)
+QVariant orcamentoValue(const char* text)
 {
     return QVariant::fromValue(*platform::Decimal::fromSql(QString::fromLatin1(text)));
 }
@@ -93,13 +93,13 @@ protected:
     {
         return db().insert(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s,
             { { u"ID_EMPRESA"_s, m_empresa }, { u"ID_ENTIDADE"_s, m_customer }, { u"Status"_s, u"Em Aberto"_s },
-                { u"DATA_CADASTRO"_s, QDate(2024, 6, 3) }, { u"Valor_Total"_s, dec("316") } });
+                { u"DATA_CADASTRO"_s, QDate(2024, 6, 3) }, { u"Valor_Total"_s, orcamentoValue("316") } });
     }
     qint64 storedLine(qint64 q, qint64 item, const QString& status, const QString& descricao = {}, bool deleted = false)
     {
         return db().insert(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s,
             { { u"ID_ORCAMENTO"_s, q }, { u"ID_ITEM"_s, item }, { u"DESCRI_INT_ITEM"_s, descricao }, { u"Status"_s, status },
-                { u"Quantidade"_s, dec("3") }, { u"Valor_Unitario"_s, dec("90") }, { u"Valor_SubTotal"_s, dec("276") },
+                { u"Quantidade"_s, orcamentoValue("3") }, { u"Valor_Unitario"_s, orcamentoValue("90") }, { u"Valor_SubTotal"_s, orcamentoValue("276") },
                 { u"Prazo_Entrega"_s, 2 }, { u"PrazoDiasUteis"_s, true }, { u"EXCLUIDO"_s, deleted } });
     }
     // Selects the quotation's row of the list.
@@ -470,8 +470,8 @@ TEST_F(Form_OrcamentoTest, AChangedGeneralDiscountRepricesTheLinesWhenAnsweredYe
         const auto price = sales::QuotationLinePrice::of(exact(original), exact("10"), exact(quantity), exact(freight), {}, exact(other));
         return db().insert(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s,
             { { u"ID_ORCAMENTO"_s, q }, { u"ID_ITEM"_s, m_item }, { u"Status"_s, u"Em Aberto"_s },
-                { u"Valor_Unitario_Original"_s, dec(original) }, { u"Aliq_Desconto"_s, dec("10") }, { u"Quantidade"_s, dec(quantity) },
-                { u"Valor_Frete"_s, dec(freight) }, { u"Valor_Outras"_s, dec(other) }, { u"Valor_Unitario"_s, QVariant::fromValue(price.unit) },
+                { u"Valor_Unitario_Original"_s, orcamentoValue(original) }, { u"Aliq_Desconto"_s, orcamentoValue("10") }, { u"Quantidade"_s, orcamentoValue(quantity) },
+                { u"Valor_Frete"_s, orcamentoValue(freight) }, { u"Valor_Outras"_s, orcamentoValue(other) }, { u"Valor_Unitario"_s, QVariant::fromValue(price.unit) },
                 { u"Valor_SubTotal"_s, QVariant::fromValue(price.total) }, { u"EXCLUIDO"_s, false } });
     };
     const qint64 a = line("100", "3", "5", "1");

@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include "common/SearchCallbackProtocol.h"
+#include "DecimalText.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/PanelRoom.h"
@@ -23,10 +24,7 @@ namespace {
 
 constexpr int kItemNumberColumn = 1;
 
-Decimal dec(const char* text)
-{
-    return *Decimal::fromSql(QString::fromLatin1(text));
-}
+using testing_support::dec;
 
 using sales_test::Form_PedidoVendasTest;
 

@@ -24,7 +24,7 @@ using testing_support::find;
 
 namespace {
 
-QVariant dec(const char* text)
+QVariant decValue(const char* text)
 {
     return QVariant::fromValue(*platform::Decimal::fromSql(QString::fromLatin1(text)));
 }
@@ -49,8 +49,8 @@ protected:
     {
         return db().insert(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s,
             { { u"ID_ORCAMENTO"_s, idOrcamento }, { u"ID_ITEM"_s, 0 }, { u"DESCRI_INT_ITEM"_s, descricao }, { u"Status"_s, status },
-                { u"Quantidade"_s, dec("2") }, { u"Valor_Unitario"_s, dec("50") }, { u"Valor_SubTotal"_s, dec("100") },
-                { u"Valor_Unitario_Original"_s, dec("50") }, { u"Prazo_Entrega"_s, 0 }, { u"PrazoDiasUteis"_s, false },
+                { u"Quantidade"_s, decValue("2") }, { u"Valor_Unitario"_s, decValue("50") }, { u"Valor_SubTotal"_s, decValue("100") },
+                { u"Valor_Unitario_Original"_s, decValue("50") }, { u"Prazo_Entrega"_s, 0 }, { u"PrazoDiasUteis"_s, false },
                 { u"EXCLUIDO"_s, false } });
     }
     QString status(qint64 idLinha)
@@ -163,7 +163,7 @@ TEST_F(PartsWhole, TheQuotationTotalIsHiddenWhileALineIsEditedAndComesBackRecomp
     // Closing the frame summed the stored line into the header.
     EXPECT_EQ(find<QLineEdit>(window, u"txt_total_orcamento"_s)->text(), u"R$ 100,00"_s);
 
-    db().execute(u"UPDATE ORCAMENTO_ITENS SET Valor_SubTotal = ? WHERE ID_ORCAMENTO_ITEM = ?"_s, { dec("250"), stored });
+    db().execute(u"UPDATE ORCAMENTO_ITENS SET Valor_SubTotal = ? WHERE ID_ORCAMENTO_ITEM = ?"_s, { decValue("250"), stored });
     auto* quotationLines = listOf(window, u"lstv_Orcamento_Itens"_s);
     window->openQuotation(m_quotation);
     testing_support::doubleClickRow(quotationLines, 0);
@@ -226,7 +226,7 @@ TEST_F(PartsWhole, TheProductSearchTakesTheChosenListOfTheLoggedCompany)
     const qint64 mine = list(m_company, false);
     const qint64 item = db().insert(u"ITEM"_s, u"ID_ITEM"_s, { { u"DESCRI_INT_ITEM"_s, u"Eixo wpkd"_s }, { u"COD_INT_ITEM"_s, u"EX-1"_s } });
     db().insert(u"LISTA_PRECO_ITENS"_s, u"ID_LISTA_PRECO_ITEM"_s,
-        { { u"ID_LISTA_PRECO"_s, mine }, { u"ID_EMPRESA"_s, m_company }, { u"ID_ITEM"_s, item }, { u"Valor_Unitario"_s, dec("12.5") },
+        { { u"ID_LISTA_PRECO"_s, mine }, { u"ID_EMPRESA"_s, m_company }, { u"ID_ITEM"_s, item }, { u"Valor_Unitario"_s, decValue("12.5") },
             { u"EXCLUIDO"_s, false } });
 
     auto* window = openQuotations();
@@ -297,8 +297,8 @@ sales::Form_Formacao_Preco* openPricePanel(PartsWhole& test, const std::function
 TEST_F(PartsWhole, ACalculatedMarkUpFollowsTheCostAndAHugeBoxIsRefusedByName)
 {
     db().insert(u"ITEM"_s, u"ID_ITEM"_s,
-        { { u"COD_INT_ITEM"_s, u"PAR-1"_s }, { u"DESCRI_INT_ITEM"_s, u"parafuso"_s }, { u"PRECO_ESTRUTURA"_s, dec("100") },
-            { u"MARKUP"_s, dec("30") }, { u"EXCLUIDO"_s, false } });
+        { { u"COD_INT_ITEM"_s, u"PAR-1"_s }, { u"DESCRI_INT_ITEM"_s, u"parafuso"_s }, { u"PRECO_ESTRUTURA"_s, decValue("100") },
+            { u"MARKUP"_s, decValue("30") }, { u"EXCLUIDO"_s, false } });
     auto* window = openPricePanel(*this, [this] { return showMaximized(new sales::Form_Formacao_Preco); });
     ASSERT_EQ(priceBox(window, "txt_ValorComMarkUp"), u"243,59"_s);
 
@@ -334,12 +334,12 @@ TEST_F(PartsWhole, DeletingAVoucherCancelsItsTitlesStampedByTheDeletingUser)
 {
     const qint64 vale = db().insert(u"VALES"_s, u"ID_VALE"_s,
         { { u"ID_EMPRESA"_s, m_company }, { u"NUMERO_VALE"_s, 77 }, { u"ID_ENTIDADE"_s, m_customer }, { u"Data_Vale"_s, QDate(2024, 3, 15) },
-            { u"Valor_Total_Vale"_s, dec("90") }, { u"EXCLUIDO"_s, false }, { u"CReceber_Gerado"_s, true } });
+            { u"Valor_Total_Vale"_s, decValue("90") }, { u"EXCLUIDO"_s, false }, { u"CReceber_Gerado"_s, true } });
     std::vector<qint64> titles;
     for (int parcela = 1; parcela <= 2; ++parcela) {
         titles.push_back(db().insert(u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s,
             { { u"ID_EMPRESA"_s, m_company }, { u"ID_VALE"_s, vale }, { u"C_RECEBER"_s, true }, { u"Titulo"_s, u"77-%1"_s.arg(parcela) },
-                { u"Valor"_s, dec("45") }, { u"Valor_Saldo"_s, dec("45") }, { u"USUARIO_ULT_ALT"_s, u"outro"_s },
+                { u"Valor"_s, decValue("45") }, { u"Valor_Saldo"_s, decValue("45") }, { u"USUARIO_ULT_ALT"_s, u"outro"_s },
                 { u"DATA_ULT_ALT"_s, QDate(2024, 3, 1) }, { u"CANCELADA"_s, false }, { u"EXCLUIDO"_s, false } }));
     }
     m_session.session().login.USUARIO_LOGADO = u"marta"_s;

@@ -1,4 +1,5 @@
 // The order list's proposed period and the open quantities the item lists show.
+#include "DecimalText.h"
 #include "sales/PedidoVendaFilter.h"
 #include "sales/PedidoVendaItemBalance.h"
 
@@ -8,10 +9,7 @@ using platform::Decimal;
 
 namespace {
 
-Decimal dec(const char* text)
-{
-    return *Decimal::fromSql(QString::fromLatin1(text));
-}
+using testing_support::dec;
 
 TEST(PedidoVendaRules, ProposedPeriodStartsOnTheFirstOfThePreviousMonth)
 {

@@ -4,9 +4,10 @@
 
 #include "common/AuditStamp.h"
 #include "common/DocumentGuard.h"
+#include "DecimalText.h"
 #include "platform/data/DatabaseError.h"
-#include "sales/PedidoVendaItens.h"
 #include "sales/PedidosVenda.h"
+#include "sales/PedidoVendaItens.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,7 @@ using sales::PedidoVendaItem;
 
 namespace {
 
-Decimal dec(const char* text)
-{
-    return *Decimal::fromSql(QString::fromLatin1(text));
-}
+using testing_support::dec;
 
 const common::AuditStamp kStamp { QDate(2024, 3, 15), QTime(14, 5), QStringLiteral("demo") };
 

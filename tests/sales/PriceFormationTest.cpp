@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Decimal dec(const char16_t* text)
+Decimal typedDecimal(const char16_t* text)
 {
     return *platform::parseNumber(QString::fromUtf16(text));
 }
@@ -20,20 +20,20 @@ Decimal dec(const char16_t* text)
 PriceFormationInput example()
 {
     PriceFormationInput in;
-    in.custoUnitario = dec(u"100,00");
-    in.pesoUnitario = dec(u"2,5");
-    in.valorFreteKg = dec(u"1,20");
-    in.pesoEmbalagem = dec(u"0,5");
-    in.percentII = dec(u"14");
-    in.percentIPI = dec(u"10");
-    in.percentICMS = dec(u"18");
-    in.percentPIS = dec(u"2,1");
-    in.percentCofins = dec(u"9,65");
-    in.valorFreteEntrega = dec(u"8,00");
-    in.taxaLiberacao = dec(u"5,00");
-    in.percentMarkup = dec(u"30");
-    in.percentNF = dec(u"6");
-    in.comissao = dec(u"4");
+    in.custoUnitario = typedDecimal(u"100,00");
+    in.pesoUnitario = typedDecimal(u"2,5");
+    in.valorFreteKg = typedDecimal(u"1,20");
+    in.pesoEmbalagem = typedDecimal(u"0,5");
+    in.percentII = typedDecimal(u"14");
+    in.percentIPI = typedDecimal(u"10");
+    in.percentICMS = typedDecimal(u"18");
+    in.percentPIS = typedDecimal(u"2,1");
+    in.percentCofins = typedDecimal(u"9,65");
+    in.valorFreteEntrega = typedDecimal(u"8,00");
+    in.taxaLiberacao = typedDecimal(u"5,00");
+    in.percentMarkup = typedDecimal(u"30");
+    in.percentNF = typedDecimal(u"6");
+    in.comissao = typedDecimal(u"4");
     return in;
 }
 
@@ -41,33 +41,33 @@ TEST(PriceFormation, WorkedExampleAddsUpToTheCent)
 {
     const auto out = CALCULAR_VALOR_PRODUTO(example());
     EXPECT_TRUE(out.pesoTotalComputed);
-    EXPECT_EQ(out.pesoTotal, dec(u"3"));
+    EXPECT_EQ(out.pesoTotal, typedDecimal(u"3"));
     EXPECT_TRUE(out.valorFreteComputed);
-    EXPECT_EQ(out.valorFrete, dec(u"3,60"));
-    EXPECT_EQ(out.valorII, dec(u"14,50"));
-    EXPECT_EQ(out.valorIPI, dec(u"11,81"));
-    EXPECT_EQ(out.valorPIS, dec(u"2,18"));
-    EXPECT_EQ(out.valorCofins, dec(u"10,00"));
-    EXPECT_EQ(out.valorICMS, dec(u"32,29"));
-    EXPECT_EQ(out.custoTotalSemNF, dec(u"187,38"));
+    EXPECT_EQ(out.valorFrete, typedDecimal(u"3,60"));
+    EXPECT_EQ(out.valorII, typedDecimal(u"14,50"));
+    EXPECT_EQ(out.valorIPI, typedDecimal(u"11,81"));
+    EXPECT_EQ(out.valorPIS, typedDecimal(u"2,18"));
+    EXPECT_EQ(out.valorCofins, typedDecimal(u"10,00"));
+    EXPECT_EQ(out.valorICMS, typedDecimal(u"32,29"));
+    EXPECT_EQ(out.custoTotalSemNF, typedDecimal(u"187,38"));
     EXPECT_TRUE(out.markupComputed);
-    EXPECT_EQ(out.valorComMarkup, dec(u"243,59"));
-    EXPECT_EQ(out.valorComNF, dec(u"270,66"));
-    EXPECT_EQ(out.valorVendaComICMS, dec(u"330,07"));
+    EXPECT_EQ(out.valorComMarkup, typedDecimal(u"243,59"));
+    EXPECT_EQ(out.valorComNF, typedDecimal(u"270,66"));
+    EXPECT_EQ(out.valorVendaComICMS, typedDecimal(u"330,07"));
     EXPECT_FALSE(out.percentTooHigh);
 }
 
 TEST(PriceFormation, TypedWeightAndFreightAreKept)
 {
     PriceFormationInput in = example();
-    in.pesoTotal = dec(u"10");
-    in.valorFrete = dec(u"7,77");
+    in.pesoTotal = typedDecimal(u"10");
+    in.valorFrete = typedDecimal(u"7,77");
     const auto out = CALCULAR_VALOR_PRODUTO(in);
     EXPECT_FALSE(out.pesoTotalComputed);
     EXPECT_FALSE(out.valorFreteComputed);
-    EXPECT_EQ(out.pesoTotal, dec(u"10"));
-    EXPECT_EQ(out.valorFrete, dec(u"7,77"));
-    EXPECT_EQ(out.valorII, dec(u"15,09")); // 107,77 × 14 %
+    EXPECT_EQ(out.pesoTotal, typedDecimal(u"10"));
+    EXPECT_EQ(out.valorFrete, typedDecimal(u"7,77"));
+    EXPECT_EQ(out.valorII, typedDecimal(u"15,09")); // 107,77 × 14 %
 }
 
 TEST(PriceFormation, WithoutMarkUpTheTypedValueOrTheTotalCostIsSold)
@@ -76,14 +76,14 @@ TEST(PriceFormation, WithoutMarkUpTheTypedValueOrTheTotalCostIsSold)
     in.percentMarkup = Decimal();
     auto out = CALCULAR_VALOR_PRODUTO(in);
     EXPECT_FALSE(out.markupComputed);
-    EXPECT_EQ(out.valorComMarkup, dec(u"187,38"));
-    EXPECT_EQ(out.valorComNF, dec(u"208,20"));
+    EXPECT_EQ(out.valorComMarkup, typedDecimal(u"187,38"));
+    EXPECT_EQ(out.valorComNF, typedDecimal(u"208,20"));
 
-    in.valorComMarkup = dec(u"300");
+    in.valorComMarkup = typedDecimal(u"300");
     out = CALCULAR_VALOR_PRODUTO(in);
-    EXPECT_EQ(out.valorComMarkup, dec(u"300"));
-    EXPECT_EQ(out.valorComNF, dec(u"333,33"));
-    EXPECT_EQ(out.valorVendaComICMS, dec(u"406,50"));
+    EXPECT_EQ(out.valorComMarkup, typedDecimal(u"300"));
+    EXPECT_EQ(out.valorComNF, typedDecimal(u"333,33"));
+    EXPECT_EQ(out.valorVendaComICMS, typedDecimal(u"406,50"));
 }
 
 TEST(PriceFormation, PercentagesReachingAHundredLeaveTheirBoxesEmpty)
@@ -102,9 +102,9 @@ TEST(PriceFormation, PercentagesReachingAHundredLeaveTheirBoxesEmpty)
     };
     for (const auto& c : cases) {
         PriceFormationInput in = example();
-        in.percentICMS = dec(c.icms);
-        in.percentNF = dec(c.nf);
-        in.comissao = dec(c.comissao);
+        in.percentICMS = typedDecimal(c.icms);
+        in.percentNF = typedDecimal(c.nf);
+        in.comissao = typedDecimal(c.comissao);
         const auto out = CALCULAR_VALOR_PRODUTO(in);
         const std::string label = QString::fromUtf16(c.icms).toStdString() + "/" + QString::fromUtf16(c.nf).toStdString();
         EXPECT_EQ(out.percentTooHigh, !(c.icmsShown && c.comNfShown)) << label;
@@ -112,7 +112,7 @@ TEST(PriceFormation, PercentagesReachingAHundredLeaveTheirBoxesEmpty)
         EXPECT_EQ(out.custoTotalSemNF.has_value(), c.icmsShown) << label;
         EXPECT_EQ(out.valorComNF.has_value(), c.comNfShown) << label;
         EXPECT_EQ(out.valorVendaComICMS.has_value(), c.comNfShown && c.icmsShown) << label;
-        EXPECT_EQ(out.valorII, dec(u"14,50")) << label;
+        EXPECT_EQ(out.valorII, typedDecimal(u"14,50")) << label;
     }
 }
 

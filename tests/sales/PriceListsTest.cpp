@@ -4,6 +4,7 @@
 
 #include "common/AuditStamp.h"
 #include "common/DocumentGuard.h"
+#include "DecimalText.h"
 #include "platform/data/DatabaseError.h"
 #include "sales/PriceListCopy.h"
 #include "sales/PriceListItems.h"
@@ -23,10 +24,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Decimal dec(const char* text)
-{
-    return *Decimal::fromSql(QString::fromLatin1(text));
-}
+using testing_support::dec;
 
 class PriceListsTest : public ::testing::Test {
 protected:

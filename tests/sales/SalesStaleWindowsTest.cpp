@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DecimalText.h"
 #include "platform/data/Transaction.h"
 
 #include <functional>
@@ -30,10 +31,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-platform::Decimal dec(const char* text)
-{
-    return *platform::Decimal::fromSql(QString::fromLatin1(text));
-}
+using testing_support::dec;
 
 const common::AuditStamp kMine { QDate(2024, 3, 15), QTime(14, 5), u"ANA"_s };
 const common::AuditStamp kTheirs { QDate(2024, 3, 15), QTime(14, 0), u"BIA"_s };

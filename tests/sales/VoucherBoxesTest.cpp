@@ -1,4 +1,5 @@
 #include "sales/VoucherBoxes.h"
+#include "DecimalText.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Decimal dec(const char* text)
-{
-    return *Decimal::fromSql(QString::fromLatin1(text));
-}
+using testing_support::dec;
 
 TEST(VoucherBoxesTest, SubtotalIsExactToTheCentOrLeftAlone)
 {

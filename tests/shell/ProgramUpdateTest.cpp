@@ -21,13 +21,13 @@ using shell::ProgramUpdate;
 using shell::PublishedChecksum;
 using shell::UpdateSources;
 
-QByteArray readAll(const QString& path)
+QByteArray readUpdateBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
+void writeUpdateFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
@@ -35,7 +35,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-QStringList tree(const QString& folder)
+QStringList updateTree(const QString& folder)
 {
     QStringList paths;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -58,12 +58,12 @@ const QByteArray newProgram = QByteArray("\x7f"
 
 // The update server over HTTPS with both files and their published digests, and a program
 // folder with a reports folder.
-struct Fixture {
+struct UpdateFixture {
     TestHttpServer server { TestHttpServer::Security::Tls };
     QTemporaryDir program;
     UpdateSources sources;
 
-    Fixture()
+    UpdateFixture()
     {
         publish(QStringLiteral("quintara"), newProgram, sha256(newProgram) + "  quintara\n");
         publish(QStringLiteral("Atualiza.sh"), updateStep, sha256(updateStep) + "  Atualiza.sh\n");
@@ -72,7 +72,7 @@ struct Fixture {
         sources.URL_ATUALIZACAO = server.baseUrl();
         sources.DATA_SERVIDOR = QDate(2023, 7, 14);
         sources.certificateAuthorities = server.certificateFile();
-        writeFile(program.filePath(QStringLiteral("RELATORIOS/a.rpt")), "a");
+        writeUpdateFile(program.filePath(QStringLiteral("RELATORIOS/a.rpt")), "a");
     }
 
     void publish(const QString& name, const QByteArray& body, const QByteArray& checksum)
@@ -91,14 +91,14 @@ QByteArray waitForMark(const QString& path)
     const QDeadlineTimer deadline(10000);
     while (!QFile::exists(path) && !deadline.hasExpired())
         QThread::msleep(20);
-    return readAll(path);
+    return readUpdateBytes(path);
 }
 
 TEST(ProgramUpdate, CheckedFilesAreSavedAndTheUpdateStepRuns)
 {
-    Fixture f;
-    writeFile(f.temp(QStringLiteral("quintara")), "programa de uma atualizacao anterior");
-    writeFile(f.temp(QStringLiteral("notas.txt")), "do usuario");
+    UpdateFixture f;
+    writeUpdateFile(f.temp(QStringLiteral("quintara")), "programa de uma atualizacao anterior");
+    writeUpdateFile(f.temp(QStringLiteral("notas.txt")), "do usuario");
     int told = 0;
 
     const auto outcome = ProgramUpdate(f.sources).BAIXANDO_ULTIMO_EXE([&] {
@@ -107,14 +107,14 @@ TEST(ProgramUpdate, CheckedFilesAreSavedAndTheUpdateStepRuns)
     });
     ASSERT_TRUE(outcome.ok) << outcome.description.toStdString();
     EXPECT_EQ(told, 1);
-    EXPECT_EQ(readAll(f.temp(QStringLiteral("quintara"))), newProgram);
-    EXPECT_EQ(readAll(f.temp(QStringLiteral("Atualiza.sh"))), updateStep);
+    EXPECT_EQ(readUpdateBytes(f.temp(QStringLiteral("quintara"))), newProgram);
+    EXPECT_EQ(readUpdateBytes(f.temp(QStringLiteral("Atualiza.sh"))), updateStep);
     EXPECT_TRUE(QFileInfo(f.temp(QStringLiteral("quintara"))).isExecutable());
-    EXPECT_EQ(readAll(f.temp(QStringLiteral("notas.txt"))), QByteArrayLiteral("do usuario"));
+    EXPECT_EQ(readUpdateBytes(f.temp(QStringLiteral("notas.txt"))), QByteArrayLiteral("do usuario"));
     EXPECT_EQ(waitForMark(f.program.filePath(QStringLiteral("atualizado.txt"))), QByteArray::number(QCoreApplication::applicationPid()));
     EXPECT_TRUE(QFileInfo(f.program.filePath(QStringLiteral("RELATORIOS_OLD_14-07-2023"))).isDir());
     EXPECT_FALSE(QFileInfo::exists(f.program.filePath(QStringLiteral("RELATORIOS"))));
-    EXPECT_EQ(tree(f.program.filePath(QStringLiteral("Temp"))),
+    EXPECT_EQ(updateTree(f.program.filePath(QStringLiteral("Temp"))),
         (QStringList { QStringLiteral("Atualiza.sh"), QStringLiteral("notas.txt"), QStringLiteral("quintara") }));
 }
 
@@ -135,10 +135,10 @@ class ProgramUpdateRefused : public testing::TestWithParam<RefusedCase> { };
 TEST_P(ProgramUpdateRefused, RunsNothingAndSaysWhy)
 {
     const RefusedCase& c = GetParam();
-    Fixture f;
+    UpdateFixture f;
     f.server.serve(QLatin1Char('/') + c.name, c.status, c.body);
     f.server.serve(QLatin1Char('/') + c.name + QStringLiteral(".sha256"), c.checksumStatus, c.checksum);
-    writeFile(f.temp(QStringLiteral("quintara")), "anterior");
+    writeUpdateFile(f.temp(QStringLiteral("quintara")), "anterior");
     bool told = false;
 
     const auto outcome = ProgramUpdate(f.sources).BAIXANDO_ULTIMO_EXE([&] { told = true; });
@@ -146,8 +146,8 @@ TEST_P(ProgramUpdateRefused, RunsNothingAndSaysWhy)
     EXPECT_TRUE(outcome.description.contains(QString::fromUtf8(c.says))) << outcome.description.toStdString();
     EXPECT_TRUE(outcome.description.endsWith(QStringLiteral("A atualização não foi executada."))) << outcome.description.toStdString();
     EXPECT_FALSE(told);
-    EXPECT_EQ(tree(f.program.filePath(QStringLiteral("Temp"))), QStringList { QStringLiteral("quintara") });
-    EXPECT_EQ(readAll(f.temp(QStringLiteral("quintara"))), QByteArrayLiteral("anterior"));
+    EXPECT_EQ(updateTree(f.program.filePath(QStringLiteral("Temp"))), QStringList { QStringLiteral("quintara") });
+    EXPECT_EQ(readUpdateBytes(f.temp(QStringLiteral("quintara"))), QByteArrayLiteral("anterior"));
     EXPECT_TRUE(QFileInfo(f.program.filePath(QStringLiteral("RELATORIOS"))).isDir());
     EXPECT_FALSE(QFileInfo::exists(f.program.filePath(QStringLiteral("atualizado.txt"))));
 }
@@ -170,26 +170,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProgramUpdateRefused,
 TEST(ProgramUpdate, AnUpdateAddressWithoutHttpsIsRefusedBeforeAnyDownload)
 {
     TestHttpServer plain;
-    Fixture f;
+    UpdateFixture f;
     f.sources.URL_ATUALIZACAO = plain.baseUrl();
     const auto outcome = ProgramUpdate(f.sources).BAIXANDO_ULTIMO_EXE({});
     EXPECT_FALSE(outcome.ok);
     EXPECT_TRUE(outcome.description.contains(QStringLiteral("HTTPS"))) << outcome.description.toStdString();
     EXPECT_TRUE(plain.requests().isEmpty());
-    EXPECT_TRUE(tree(f.program.filePath(QStringLiteral("Temp"))).isEmpty());
+    EXPECT_TRUE(updateTree(f.program.filePath(QStringLiteral("Temp"))).isEmpty());
 }
 
 TEST(ProgramUpdate, AServerThatIsDownOrAnUntrustedOneIsReported)
 {
     {
-        Fixture f;
+        UpdateFixture f;
         f.sources.URL_ATUALIZACAO = TestHttpServer::deadBaseUrl().replace(QStringLiteral("http://"), QStringLiteral("https://"));
         const auto outcome = ProgramUpdate(f.sources).BAIXANDO_ULTIMO_EXE({});
         EXPECT_FALSE(outcome.ok);
         EXPECT_TRUE(outcome.noConnection);
     }
     {
-        Fixture f;
+        UpdateFixture f;
         f.sources.certificateAuthorities.clear();
         const auto outcome = ProgramUpdate(f.sources).BAIXANDO_ULTIMO_EXE({});
         EXPECT_FALSE(outcome.ok);
@@ -199,8 +199,8 @@ TEST(ProgramUpdate, AServerThatIsDownOrAnUntrustedOneIsReported)
 
 TEST(ProgramUpdate, AReportsFolderThatCannotBeMovedAsideStopsTheUpdate)
 {
-    Fixture f;
-    writeFile(f.program.filePath(QStringLiteral("RELATORIOS_OLD_14-07-2023/b.rpt")), "b");
+    UpdateFixture f;
+    writeUpdateFile(f.program.filePath(QStringLiteral("RELATORIOS_OLD_14-07-2023/b.rpt")), "b");
     const auto outcome = ProgramUpdate(f.sources).BAIXANDO_ULTIMO_EXE({});
     EXPECT_FALSE(outcome.ok);
     EXPECT_TRUE(outcome.description.contains(QStringLiteral("RELATORIOS_OLD_14-07-2023")));
@@ -224,7 +224,7 @@ TEST(ProgramUpdate, PublishedChecksums)
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(PublishedChecksum::parse(text), expected) << text.toStdString();
     QTemporaryDir folder;
-    writeFile(folder.filePath(QStringLiteral("f")), "x");
+    writeUpdateFile(folder.filePath(QStringLiteral("f")), "x");
     EXPECT_EQ(PublishedChecksum::sha256OfFile(folder.filePath(QStringLiteral("f"))), digest);
     EXPECT_TRUE(PublishedChecksum::sha256OfFile(folder.filePath(QStringLiteral("missing"))).isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "finance/ui/Form_Financeiro.h"
 
 #include "common/LookupKinds.h"
+#include "common/ui/SessionWindowSupport.h"
 #include "finance/ui/BoletoTx2Export.h"
 #include "finance/ui/SettlementPanel.h"
 
@@ -46,10 +47,7 @@ namespace {
 const QString kTag = u"Form_Financeiro"_s;
 const QString kDebitTag = u"Form_Financeiro_Plus"_s;
 
-platform::Database& db()
-{
-    return common::currentSession().database();
-}
+using common::window_support::database;
 
 TitleAuthor author()
 {
@@ -296,7 +294,7 @@ void Form_Financeiro::CARREGA_LISTVIEW_FINANCEIRO()
     }
     TitleListTotals totals;
     if (!guarded(u"Não foi possível listar os títulos."_s, [&] {
-            totals = titleListTotals(db(), filter);
+            totals = titleListTotals(database(), filter);
             m_list->setSource(titleListRows(filter));
         })) {
         m_list->clear();
@@ -325,7 +323,7 @@ void Form_Financeiro::RECEBE_ID_PESQUISA(qint64 idEntidade)
 {
     ID_ENTIDADE_TITULO = idEntidade;
     const QSignalBlocker quiet(m_entidade);
-    m_entidade->setText(common::RETORNA_NOME_ENTIDADE(db(), idEntidade, common::kRazaoSocial));
+    m_entidade->setText(common::RETORNA_NOME_ENTIDADE(database(), idEntidade, common::kRazaoSocial));
     CARREGA_LISTVIEW_FINANCEIRO();
 }
 
@@ -368,7 +366,7 @@ void Form_Financeiro::showDetail(bool shown)
 bool Form_Financeiro::openTitle(qint64 titleId)
 {
     std::optional<StoredTitle> title;
-    if (!guarded(u"Não foi possível carregar o título."_s, [&] { title = CARREGA_FINANCEIRO_EDITANDO(db(), author().company, titleId); }))
+    if (!guarded(u"Não foi possível carregar o título."_s, [&] { title = CARREGA_FINANCEIRO_EDITANDO(database(), author().company, titleId); }))
         return false;
     if (!title) {
         platform::tellError(QString::fromUtf8(kTitleNotFoundMessage));
@@ -406,7 +404,7 @@ void Form_Financeiro::cmd_AdicionaManual_Click()
     m_detail->startNewTitle(common::currentSession().DATA_SERVIDOR);
     {
         const QSignalBlocker quiet(m_entidade);
-        m_entidade->setText(common::RETORNA_NOME_ENTIDADE(db(), ID_ENTIDADE_TITULO, common::kRazaoSocial));
+        m_entidade->setText(common::RETORNA_NOME_ENTIDADE(database(), ID_ENTIDADE_TITULO, common::kRazaoSocial));
     }
     m_entidade->setEnabled(false);
     m_buscaEntidade->setEnabled(false);
@@ -438,9 +436,9 @@ void Form_Financeiro::kindClicked(bool pagar)
     qint64 credit = 0;
     qint64 debit = 0;
     if (!guarded(u"Não foi possível ler o mapa de contas."_s, [&] {
-            credit = common::CONTA_CONTABIL_MAPA(db(), company, ID_ENTIDADE_TITULO,
+            credit = common::CONTA_CONTABIL_MAPA(database(), company, ID_ENTIDADE_TITULO,
                 pagar ? Kind::FornecedorProvisaoCredito : Kind::ClienteProvisaoCredito);
-            debit = common::CONTA_CONTABIL_MAPA(db(), company, ID_ENTIDADE_TITULO,
+            debit = common::CONTA_CONTABIL_MAPA(database(), company, ID_ENTIDADE_TITULO,
                 pagar ? Kind::FornecedorProvisaoDebito : Kind::ClienteProvisaoDebito);
         }))
         return;
@@ -454,7 +452,7 @@ void Form_Financeiro::cmd_Salvar_Financeiro_Click()
     TitleFormTexts texts = m_detail->texts();
     texts.idEntidade = ID_ENTIDADE_TITULO;
     std::variant<TitleRow, TitleFormRefusal> checked;
-    if (!guarded(u"O título não foi salvo."_s, [&] { checked = checkTitleForm(db(), texts); }))
+    if (!guarded(u"O título não foi salvo."_s, [&] { checked = checkTitleForm(database(), texts); }))
         return;
     if (const auto* refusal = std::get_if<TitleFormRefusal>(&checked)) {
         platform::tell(refusal->text, refusal->title, refusal->warning ? platform::MessageIcon::Exclamation : platform::MessageIcon::Critical);
@@ -465,7 +463,7 @@ void Form_Financeiro::cmd_Salvar_Financeiro_Click()
     bool changedElsewhere = false;
     if (!guarded(u"O título não foi salvo."_s, [&] {
             try {
-                stored = SALVAR_FINANCEIRO(db(), author(), editing, std::get<TitleRow>(checked), copiesFromText(m_detail->copiesText()),
+                stored = SALVAR_FINANCEIRO(database(), author(), editing, std::get<TitleRow>(checked), copiesFromText(m_detail->copiesText()),
                     m_detail->numbersCopies(), editing > 0 ? m_loadedTitle : common::LoadedRecord());
             } catch (const TitleChangedElsewhere&) {
                 changedElsewhere = true;
@@ -494,7 +492,7 @@ void Form_Financeiro::cmd_EXCLUIR_Click()
         != platform::DialogAnswer::Yes)
         return;
     bool deleted = false;
-    if (!guarded(u"O título não foi excluído."_s, [&] { deleted = EXCLUIR_TITULOS_MANUALMENTE(db(), author(), ID_TITULO_ATUAL); }))
+    if (!guarded(u"O título não foi excluído."_s, [&] { deleted = EXCLUIR_TITULOS_MANUALMENTE(database(), author(), ID_TITULO_ATUAL); }))
         return;
     if (!deleted)
         platform::tellError(kTitleDeletedElsewhereMessage);

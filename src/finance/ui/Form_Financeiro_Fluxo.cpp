@@ -3,7 +3,9 @@
 #include "common/AuditStamp.h"
 #include "common/Session.h"
 #include "common/ui/AttemptStep.h"
+#include "common/ui/desk/Reports.h"
 #include "common/ui/ListAndComboRoutines.h"
+#include "common/ui/SessionWindowSupport.h"
 #include "common/ui/WindowRoutines.h"
 #include "finance/CashFlowProjection.h"
 #include "finance/DayBalances.h"
@@ -15,7 +17,6 @@
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/PanelLeaving.h"
-#include "common/ui/desk/Reports.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -34,20 +35,9 @@ using common::attempt;
 
 namespace {
 
-common::Session& session()
-{
-    return common::currentSession();
-}
-
-platform::Database& database()
-{
-    return session().database();
-}
-
-qint64 empresa()
-{
-    return session().login.ID_EMPRESA_LOGADA;
-}
+using common::window_support::database;
+using common::window_support::empresa;
+using common::window_support::session;
 
 // Column widths of the old layout, given in twips.
 int twips(int width)

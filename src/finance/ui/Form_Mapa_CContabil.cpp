@@ -1,6 +1,7 @@
 #include "finance/ui/Form_Mapa_CContabil.h"
 
 #include "common/LookupKinds.h"
+#include "common/ui/SessionWindowSupport.h"
 #include "finance/ui/Form_PlanoContas_PESQUISA.h"
 
 #include "common/DocumentChecks.h"
@@ -34,13 +35,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kTag = u"Form_Mapa_CContabil"_s;
+const QString kAccountMapTag = u"Form_Mapa_CContabil"_s;
 const QString kLoadFailure = u"Não foi possível carregar o item do mapa."_s;
 
-platform::Database& db()
-{
-    return common::currentSession().database();
-}
+using common::window_support::database;
 
 // Unchooses an option of a pair, which a click alone cannot do.
 void unchoose(QRadioButton* option)
@@ -71,7 +69,7 @@ Form_Mapa_CContabil::Form_Mapa_CContabil(QWidget* parent)
     : platform::FormBase(parent)
 {
     setClosesOnEscape(true);
-    setObjectName(kTag);
+    setObjectName(kAccountMapTag);
     setWindowTitle(u"Mapa de Contas Contábeis "_s);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(buildPartnerFrame(), 1);
@@ -79,7 +77,7 @@ Form_Mapa_CContabil::Form_Mapa_CContabil(QWidget* parent)
     layout->addWidget(buildButtonBar());
     m_entryFrame->hide();
     common::searchProtocol(common::SearchKind::Account)
-        .registerReceiver(kTag, this, [this](qint64 id) { RECEBE_ID_PESQUISA_PLANO_CONTAS_LANCAMENTO(id); });
+        .registerReceiver(kAccountMapTag, this, [this](qint64 id) { RECEBE_ID_PESQUISA_PLANO_CONTAS_LANCAMENTO(id); });
 }
 
 QWidget* Form_Mapa_CContabil::buildPartnerFrame()
@@ -241,7 +239,7 @@ void Form_Mapa_CContabil::showEvent(QShowEvent* event)
     // The companies the user may log in to; the map list shows only their rows.
     const common::RightCheck master = common::checkRight(u"Master"_s);
     try {
-        const auto companies = mapCompanies(db(), common::currentSession().login.ID_USUARIO_LOGADO, master.granted);
+        const auto companies = mapCompanies(database(), common::currentSession().login.ID_USUARIO_LOGADO, master.granted);
         for (const MapCompany& company : companies) {
             m_empresa->addItem(company.razaoSocial, company.id);
             m_companies << company.id;
@@ -257,7 +255,7 @@ void Form_Mapa_CContabil::showEvent(QShowEvent* event)
 
 AccountMapRepository Form_Mapa_CContabil::repository()
 {
-    return AccountMapRepository(db(), m_companies);
+    return AccountMapRepository(database(), m_companies);
 }
 
 void Form_Mapa_CContabil::txt_Entidade_Pesquisa_Change(const QString& text)
@@ -281,7 +279,7 @@ void Form_Mapa_CContabil::CARREGA_LISTVIEW_ENTIDADES()
     m_entidades->clear();
     try {
         std::vector<platform::ListRow> rows;
-        for (const partners::PartnerListRow& p : partners::PartnerRepository(db()).list(query)) {
+        for (const partners::PartnerListRow& p : partners::PartnerRepository(database()).list(query)) {
             rows.push_back(platform::ListRow::of(
                 p.id, {QString::number(p.id), p.razaoSocial, p.fantasia, common::formatCpfCnpj(p.cnpj), QString(), p.telefone, p.emailNfe}));
         }
@@ -375,7 +373,7 @@ void Form_Mapa_CContabil::showEntry(const AccountMapEntry& e)
     showCompany(e.idEmpresa);
     m_idPlanoDeConta = e.idPlanoDeConta;
     try {
-        m_conta->setText(common::RETORNA_CONTA_CONTABIL(db(), e.idPlanoDeConta, common::kContaContabilDescricaoECodigo));
+        m_conta->setText(common::RETORNA_CONTA_CONTABIL(database(), e.idPlanoDeConta, common::kContaContabilDescricaoECodigo));
     } catch (const platform::DatabaseError&) {
         m_conta->clear(); // an account that cannot be read shows nothing; its key stays
     }
@@ -422,13 +420,13 @@ void Form_Mapa_CContabil::cmd_Carregar_List_PlanoContas_Click()
         platform::tellError(u"Selecione uma empresa!"_s);
         return;
     }
-    ABRIR_PESQUISA_PLANO_CONTAS_EMPRESA(kTag, m_idEmpresa, this);
+    ABRIR_PESQUISA_PLANO_CONTAS_EMPRESA(kAccountMapTag, m_idEmpresa, this);
 }
 
 void Form_Mapa_CContabil::RECEBE_ID_PESQUISA_PLANO_CONTAS_LANCAMENTO(qint64 ID_BUSCA_PLANO_CONTAS)
 {
     m_idPlanoDeConta = 0;
-    m_conta->setText(common::RETORNA_CONTA_CONTABIL(db(), ID_BUSCA_PLANO_CONTAS, common::kContaContabilDescricaoECodigo));
+    m_conta->setText(common::RETORNA_CONTA_CONTABIL(database(), ID_BUSCA_PLANO_CONTAS, common::kContaContabilDescricaoECodigo));
     m_idPlanoDeConta = ID_BUSCA_PLANO_CONTAS;
 }
 

@@ -1,19 +1,20 @@
 #include "finance/ui/SettlementFrame.h"
 
 #include "common/LookupKinds.h"
-#include "finance/ui/PaymentMeans.h"
 #include "common/LookupRoutinesFinance.h"
 #include "common/SearchCallbackProtocol.h"
 #include "common/Session.h"
+#include "common/ui/desk/AccountSearch.h"
 #include "common/ui/ListAndComboRoutines.h"
 #include "common/ui/LookupCombosFinance.h"
+#include "common/ui/SessionWindowSupport.h"
+#include "finance/ui/PaymentMeans.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
-#include "common/ui/desk/AccountSearch.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -32,12 +33,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kCreditTag = u"Form_Financeiro_Lancamento_Credito"_s;
-const QString kDebitTag = u"Form_Financeiro_Lancamento_Debito"_s;
+const QString kSettlementDebitTag = u"Form_Financeiro_Lancamento_Debito"_s;
 
-platform::Database& db()
-{
-    return common::currentSession().database();
-}
+using common::window_support::database;
 
 } // namespace
 
@@ -99,10 +97,10 @@ SettlementFrame::SettlementFrame(QWidget* parent)
 
     connect(m_kinds, &QButtonGroup::idClicked, this, [this](int id) { emit kindChosen(static_cast<MovementKind>(id)); });
     connect(pickCredit, &QPushButton::clicked, this, [this] { desk::ABRIR_PESQUISA_PLANO_CONTAS(kCreditTag, this); });
-    connect(pickDebit, &QPushButton::clicked, this, [this] { desk::ABRIR_PESQUISA_PLANO_CONTAS(kDebitTag, this); });
+    connect(pickDebit, &QPushButton::clicked, this, [this] { desk::ABRIR_PESQUISA_PLANO_CONTAS(kSettlementDebitTag, this); });
     auto& search = common::searchProtocol(common::SearchKind::Account);
     search.registerReceiver(kCreditTag, this, [this](qint64 id) { RECEBE_ID_PESQUISA_PLANO_CONTAS_LANCAMENTO(id); });
-    search.registerReceiver(kDebitTag, this, [this](qint64 id) { RECEBE_ID_PESQUISA_PLANO_CONTAS_DEBITO_LANCAMENTO(id); });
+    search.registerReceiver(kSettlementDebitTag, this, [this](qint64 id) { RECEBE_ID_PESQUISA_PLANO_CONTAS_DEBITO_LANCAMENTO(id); });
 
     connect(m_banco, &platform::ComboBox::clicked, this, [this](int index) { bankChosen(m_banco->idAt(index), m_numBanco, true); });
     connect(m_numBanco, &platform::ComboBox::clicked, this, [this](int index) { bankChosen(m_numBanco->idAt(index), m_banco, false); });
@@ -151,7 +149,7 @@ void SettlementFrame::loadCombos()
 void SettlementFrame::bankChosen(qint64 idBanco, platform::ComboBox* other, bool otherByCode)
 {
     m_idBanco = idBanco;
-    other->setEditText(common::RETORNA_BANCO(db(), idBanco, otherByCode));
+    other->setEditText(common::RETORNA_BANCO(database(), idBanco, otherByCode));
     m_idContaBanco = 0;
     common::CARREGA_COMBO_CONTAS_BANCO(*m_contaCorrente, idBanco, false);
     common::clearCombo(m_contaCorrente);
@@ -200,8 +198,8 @@ void SettlementFrame::setAccounts(const std::optional<std::pair<qint64, qint64>>
 
 void SettlementFrame::showAccounts()
 {
-    m_contaCredito->setText(common::RETORNA_CONTA_CONTABIL(db(), m_idCredito, common::kContaContabilDescricaoECodigo));
-    m_contaDebito->setText(common::RETORNA_CONTA_CONTABIL(db(), m_idDebito, common::kContaContabilDescricaoECodigo));
+    m_contaCredito->setText(common::RETORNA_CONTA_CONTABIL(database(), m_idCredito, common::kContaContabilDescricaoECodigo));
+    m_contaDebito->setText(common::RETORNA_CONTA_CONTABIL(database(), m_idDebito, common::kContaContabilDescricaoECodigo));
 }
 
 void SettlementFrame::showEntry(const SettlementEntry& entry)
@@ -211,8 +209,8 @@ void SettlementFrame::showEntry(const SettlementEntry& entry)
     m_idBanco = entry.ID_BANCO;
     m_idContaBanco = entry.ID_BANCO_CONTA;
     // The bank boxes show the stored bank; the account box its bare number, its list untouched.
-    m_banco->setEditText(common::RETORNA_BANCO(db(), m_idBanco, false));
-    m_numBanco->setEditText(common::RETORNA_BANCO(db(), m_idBanco, true));
+    m_banco->setEditText(common::RETORNA_BANCO(database(), m_idBanco, false));
+    m_numBanco->setEditText(common::RETORNA_BANCO(database(), m_idBanco, true));
     m_contaCorrente->setEditText(m_idContaBanco > 0 ? common::RETORNA_DADOS_CONTA_BANCO(m_idContaBanco, common::kContaNumero) : QString());
     // Setting the texts may have run the change rules; the stored keys stand.
     m_idBanco = entry.ID_BANCO;
@@ -231,7 +229,7 @@ std::optional<SettlementEntry> SettlementFrame::readEntry() const
     SettlementEntry entry;
     QString refusal;
     try {
-        refusal = readSettlementTexts(db(), { m_data->text(), m_valor->text(), m_meioPagamento->currentText(), m_obs->text() }, entry);
+        refusal = readSettlementTexts(database(), { m_data->text(), m_valor->text(), m_meioPagamento->currentText(), m_obs->text() }, entry);
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"A Baixa não foi salva."_s, error.userText());
         return std::nullopt;
@@ -250,13 +248,13 @@ std::optional<SettlementEntry> SettlementFrame::readEntry() const
 void SettlementFrame::RECEBE_ID_PESQUISA_PLANO_CONTAS_LANCAMENTO(qint64 idConta)
 {
     m_idCredito = idConta;
-    m_contaCredito->setText(common::RETORNA_CONTA_CONTABIL(db(), idConta, common::kContaContabilDescricaoECodigo));
+    m_contaCredito->setText(common::RETORNA_CONTA_CONTABIL(database(), idConta, common::kContaContabilDescricaoECodigo));
 }
 
 void SettlementFrame::RECEBE_ID_PESQUISA_PLANO_CONTAS_DEBITO_LANCAMENTO(qint64 idConta)
 {
     m_idDebito = idConta;
-    m_contaDebito->setText(common::RETORNA_CONTA_CONTABIL(db(), idConta, common::kContaContabilDescricaoECodigo));
+    m_contaDebito->setText(common::RETORNA_CONTA_CONTABIL(database(), idConta, common::kContaContabilDescricaoECodigo));
 }
 
 } // namespace finance

@@ -1,5 +1,6 @@
 #include "finance/ui/SettlementPanel.h"
 
+#include "common/ui/SessionWindowSupport.h"
 #include "finance/Settlements.h"
 #include "finance/ui/SettlementFrame.h"
 
@@ -22,10 +23,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-platform::Database& db()
-{
-    return common::currentSession().database();
-}
+using common::window_support::database;
 
 qint64 company()
 {
@@ -48,7 +46,7 @@ void tellRefusal(SettlementRefusal refusal)
 bool readTitleState(qint64 titleId, std::optional<TitleSettlementState>& title)
 {
     try {
-        title = loadTitleSettlementState(db(), company(), titleId);
+        title = loadTitleSettlementState(database(), company(), titleId);
         return true;
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"O Título não foi lido."_s, error.userText());
@@ -113,7 +111,7 @@ void SettlementPanel::CARREGA_LISTVIEW_MOVIMENTO_FINANCEIRO()
         return;
     std::vector<SettlementRow> rows;
     try {
-        rows = finance::CARREGA_LISTVIEW_MOVIMENTO_FINANCEIRO(db(), company(), m_titleId);
+        rows = finance::CARREGA_LISTVIEW_MOVIMENTO_FINANCEIRO(database(), company(), m_titleId);
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"As Baixas do Título não foram carregadas."_s, error.userText());
         return;
@@ -153,7 +151,7 @@ void SettlementPanel::startNewSettlement()
     m_frame->setDate(common::currentSession().DATA_SERVIDOR);
     if (!title->MODO_PAGAMENTO.isEmpty())
         m_frame->setPaymentMeans(title->MODO_PAGAMENTO);
-    m_frame->setAccounts(proposedSettlementAccounts(db(), company(), *title, MovementKind::Titulo).value_or(std::pair<qint64, qint64> {}));
+    m_frame->setAccounts(proposedSettlementAccounts(database(), company(), *title, MovementKind::Titulo).value_or(std::pair<qint64, qint64> {}));
     openFrame();
 }
 
@@ -180,7 +178,7 @@ bool SettlementPanel::loadCorrection(qint64 idMovimento)
 {
     std::optional<SettlementRecord> record;
     try {
-        record = CARREGA_MOVIMENTO_FINANCEIRO_EDITANDO(db(), company(), idMovimento);
+        record = CARREGA_MOVIMENTO_FINANCEIRO_EDITANDO(database(), company(), idMovimento);
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"A Baixa não foi lida."_s, error.userText());
         return false;
@@ -232,7 +230,7 @@ void SettlementPanel::applyKind(int kind)
         m_frame->setAmount(title->Valor_Acrescimo);
         break;
     }
-    m_frame->setAccounts(proposedSettlementAccounts(db(), company(), *title, movementKind));
+    m_frame->setAccounts(proposedSettlementAccounts(database(), company(), *title, movementKind));
 }
 
 void SettlementPanel::saveSettlement()
@@ -243,8 +241,8 @@ void SettlementPanel::saveSettlement()
     SettlementResult result;
     try {
         const common::AuditStamp stamp = common::AuditStamp::fromSession();
-        result = m_editing ? CORRIGE_BAIXA(db(), stamp, company(), m_editingMovementId, *entry, m_loadedMovement)
-                           : LANCAR_BAIXA(db(), stamp, company(), m_titleId, *entry);
+        result = m_editing ? CORRIGE_BAIXA(database(), stamp, company(), m_editingMovementId, *entry, m_loadedMovement)
+                           : LANCAR_BAIXA(database(), stamp, company(), m_titleId, *entry);
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"A Baixa não foi salva."_s, error.userText());
         return;
@@ -291,14 +289,14 @@ bool confirmAndSettleWholeBalance(QWidget* parent, qint64 titleId, const TitleSh
     if (titleId == 0)
         return false;
     try {
-        if (const SettlementRefusal refusal = newSettlementRefusal(loadTitleSettlementState(db(), company(), titleId));
+        if (const SettlementRefusal refusal = newSettlementRefusal(loadTitleSettlementState(database(), company(), titleId));
             refusal != SettlementRefusal::None) {
             tellRefusal(refusal);
             return false;
         }
         if (platform::askYesNo(u"Deseja realmente Baixar por completo esse Título?"_s, u"BAIXANDO"_s) != platform::DialogAnswer::Yes)
             return false;
-        const SettlementResult result = BAIXAR_TITULO_TOTAL(db(), common::AuditStamp::fromSession(), company(), titleId,
+        const SettlementResult result = BAIXAR_TITULO_TOTAL(database(), common::AuditStamp::fromSession(), company(), titleId,
                                                             common::currentSession().DATA_SERVIDOR, shown);
         if (!result.written()) {
             tellRefusal(result.refusal);

@@ -1,6 +1,7 @@
 #include "finance/ui/TitleDetailFrame.h"
 
 #include "common/LookupKinds.h"
+#include "common/ui/SessionWindowSupport.h"
 #include "finance/ui/PaymentMeans.h"
 #include "finance/ui/SettlementPanel.h"
 
@@ -36,10 +37,7 @@ namespace {
 
 const QString kZero = u"0,00"_s;
 
-platform::Database& db()
-{
-    return common::currentSession().database();
-}
+using common::window_support::database;
 
 QString wholeText(int value)
 {
@@ -260,7 +258,7 @@ void TitleDetailFrame::connectLookups()
     });
     connect(m_banco, &platform::ComboBox::clicked, this, [this](int index) {
         ID_BANCO_TITULO = m_banco->idAt(index);
-        m_codBanco->setEditText(common::RETORNA_COD_BANCO(db(), ID_BANCO_TITULO).value_or(QString()));
+        m_codBanco->setEditText(common::RETORNA_COD_BANCO(database(), ID_BANCO_TITULO).value_or(QString()));
     });
     connect(m_banco, &platform::ComboBox::changed, this, [this](const QString& text) {
         if (!text.isEmpty())
@@ -270,7 +268,7 @@ void TitleDetailFrame::connectLookups()
     });
     connect(m_codBanco, &platform::ComboBox::clicked, this, [this](int index) {
         ID_BANCO_TITULO = m_codBanco->idAt(index);
-        m_banco->setEditText(common::RETORNA_BANCO(db(), ID_BANCO_TITULO, false));
+        m_banco->setEditText(common::RETORNA_BANCO(database(), ID_BANCO_TITULO, false));
     });
     connect(m_codBanco, &platform::ComboBox::changed, this, [this](const QString& text) {
         if (!text.isEmpty() || !m_banco->currentText().isEmpty())
@@ -344,17 +342,17 @@ void TitleDetailFrame::showTitle(const StoredTitle& title)
     m_dataEmissao->setText(platform::formatDate(row.dataEmissao));
     m_observacoes->setPlainText(row.obs);
     ID_MOEDA_TITULO = row.idMoeda;
-    m_moeda->setEditText(common::RETORNA_SIMBOLO_MOEDA(db(), row.idMoeda));
+    m_moeda->setEditText(common::RETORNA_SIMBOLO_MOEDA(database(), row.idMoeda));
     m_valorPago->setText(amountText(title.valorPago));
     m_valorFinal->setText(amountText(title.valorFinal));
     if (row.idCCusto > 0) {
         ID_CCUSTO_TITULO = row.idCCusto;
-        m_centroCusto->setEditText(common::RETORNA_DESCRICAO_CCUSTO(db(), row.idCCusto));
+        m_centroCusto->setEditText(common::RETORNA_DESCRICAO_CCUSTO(database(), row.idCCusto));
     }
     if (row.idBanco > 0) {
         ID_BANCO_TITULO = row.idBanco;
-        m_banco->setEditText(common::RETORNA_BANCO(db(), row.idBanco, false));
-        m_codBanco->setEditText(common::RETORNA_COD_BANCO(db(), row.idBanco).value_or(QString()));
+        m_banco->setEditText(common::RETORNA_BANCO(database(), row.idBanco, false));
+        m_codBanco->setEditText(common::RETORNA_COD_BANCO(database(), row.idBanco).value_or(QString()));
     }
     CONTROLE_ITEM_CANCELADO(m_baixarTitulo, m_cancelado, title.cancelada);
     m_settlements->showTitle(title.id);
@@ -423,7 +421,7 @@ void TitleDetailFrame::setCopiesEnabled(bool enabled)
 
 void TitleDetailFrame::showAccount(QLineEdit* box, qint64 id)
 {
-    box->setText(id > 0 ? common::RETORNA_CONTA_CONTABIL(db(), id, common::kContaContabilDescricaoECodigo) : QString());
+    box->setText(id > 0 ? common::RETORNA_CONTA_CONTABIL(database(), id, common::kContaContabilDescricaoECodigo) : QString());
 }
 
 void TitleDetailFrame::setCreditAccount(qint64 id)

@@ -27,7 +27,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-AliquotaEstadoRegister aliquotas()
+AliquotaEstadoRegister interstateAliquotas()
 {
     return AliquotaEstadoRegister(common::currentSession().database());
 }
@@ -128,7 +128,7 @@ void AliquotaInterestadualPanel::CARREGA_LIST_VIEW_ICMS_INTERESTADUAL()
         return;
     std::vector<platform::ListRow> rows;
     try {
-        platform::Query pairs = aliquotas().pairs(m_idOrigem);
+        platform::Query pairs = interstateAliquotas().pairs(m_idOrigem);
         while (pairs.next()) {
             const qint64 origem = pairs.int64(u"ID_ESTADO_ORIGEM"_s);
             const qint64 destino = pairs.int64(u"ID_ESTADO_DESTINO"_s);
@@ -157,7 +157,7 @@ void AliquotaInterestadualPanel::LIMPA_TEXT_ALIQ_INTERSTUDAL()
 bool AliquotaInterestadualPanel::CARREGA_ALIQ_INTERSTADUAL()
 {
     try {
-        const auto pair = aliquotas().pair(m_openPair, &m_loadedPair);
+        const auto pair = interstateAliquotas().pair(m_openPair, &m_loadedPair);
         if (!pair) {
             platform::tellError(u"A alíquota interestadual não existe mais no banco de dados."_s);
             return false;
@@ -181,7 +181,7 @@ bool AliquotaInterestadualPanel::SALVAR_ALIQ_INTERSTADUAL()
         return false;
     }
     try {
-        aliquotas().savePair(m_openPair, *rate, common::AuditStamp::fromSession(), m_loadedPair);
+        interstateAliquotas().savePair(m_openPair, *rate, common::AuditStamp::fromSession(), m_loadedPair);
     } catch (const common::DocumentRefused& refused) {
         // Saved on another workstation since it was opened: what is stored is shown, so the
         // next save starts from it.

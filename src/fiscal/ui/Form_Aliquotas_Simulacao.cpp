@@ -6,10 +6,11 @@
 #include "common/Session.h"
 #include "common/ui/LookupCombosFiscal.h"
 #include "common/ui/LookupCombosPlaces.h"
+#include "common/ui/SessionWindowSupport.h"
 #include "common/ui/WindowRoutines.h"
+#include "fiscal/IcmsRateBoxes.h"
 #include "fiscal/IcmsSituationRule.h"
 #include "fiscal/RateBoxText.h"
-#include "fiscal/IcmsRateBoxes.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ComboBox.h"
@@ -44,10 +45,7 @@ void paint(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
     widget->setPalette(palette);
 }
 
-platform::Database& database()
-{
-    return common::currentSession().database();
-}
+using common::window_support::database;
 
 } // namespace
 

@@ -9,16 +9,17 @@
 #include "common/ui/ListAndComboRoutines.h"
 #include "common/ui/LookupCombosFiscal.h"
 #include "common/ui/LookupCombosPlaces.h"
+#include "common/ui/SessionWindowSupport.h"
+#include "fiscal/IcmsRateBoxes.h"
 #include "fiscal/NcmExcecoesEstado.h"
 #include "fiscal/RateBoxText.h"
-#include "fiscal/IcmsRateBoxes.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/NumberFormat.h"
-#include "platform/widgets/WorkedOut.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/PanelLeaving.h"
+#include "platform/widgets/WorkedOut.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -89,10 +90,7 @@ common::RegisterFrameOptions excecaoOptions()
     return o;
 }
 
-platform::Database& database()
-{
-    return common::currentSession().database();
-}
+using common::window_support::database;
 
 QString listedRate(const platform::Query& rows, int index)
 {

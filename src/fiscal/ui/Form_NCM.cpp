@@ -43,7 +43,7 @@ common::RegisterFrameOptions ncmOptions()
     return options;
 }
 
-QString listRate(const platform::RowReader& row, const QString& column)
+QString ncmListRate(const platform::RowReader& row, const QString& column)
 {
     return common::numberOrEmpty(row, column, rateBoxText);
 }
@@ -78,8 +78,8 @@ Form_NCM::Form_NCM(QWidget* parent)
     addListColumn(u"NCM"_s, 90, u"NCM"_s);
     addListColumn(u"ALIAS"_s, 160, u"ALIAS"_s);
     addListColumn(u"Descrição"_s, 520, u"DESCRI_NCM"_s);
-    addListColumn(u"TEC (%)"_s, 80, [](const platform::RowReader& row) { return listRate(row, u"ALIQUOTA_TEC"_s); });
-    addListColumn(u"IPI (%)"_s, 80, [](const platform::RowReader& row) { return listRate(row, u"ALIQUOTA_IPI"_s); });
+    addListColumn(u"TEC (%)"_s, 80, [](const platform::RowReader& row) { return ncmListRate(row, u"ALIQUOTA_TEC"_s); });
+    addListColumn(u"IPI (%)"_s, 80, [](const platform::RowReader& row) { return ncmListRate(row, u"ALIQUOTA_IPI"_s); });
 
     // The code is written without dots.
     addTextBox(u"NCM"_s, u"txt_NCM"_s, u"NCM"_s, 8);
@@ -171,7 +171,7 @@ void Form_NCM::addColumns(platform::ColumnValues& values, bool inserting)
 void Form_NCM::afterLoad(const platform::RowReader& row)
 {
     for (const HiddenRate& rate : m_hiddenRates)
-        rate.box->setText(listRate(row, rate.column));
+        rate.box->setText(ncmListRate(row, rate.column));
 }
 
 void Form_NCM::cmd_PESQUISAR_Click()

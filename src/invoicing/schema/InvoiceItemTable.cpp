@@ -6,25 +6,25 @@ namespace invoicing {
 
 namespace {
 
-const QString kZero = QStringLiteral("0");
+const QString kItemZero = QStringLiteral("0");
 
 void addZeroIds(TableDef& table, std::initializer_list<const char*> columns)
 {
     for (const char* column : columns)
-        table.id(QString::fromLatin1(column)).defaultValue(kZero);
+        table.id(QString::fromLatin1(column)).defaultValue(kItemZero);
 }
 
 void addZeroQuantities(TableDef& table, std::initializer_list<const char*> columns)
 {
     for (const char* column : columns)
-        table.quantity(QString::fromLatin1(column)).defaultValue(kZero);
+        table.quantity(QString::fromLatin1(column)).defaultValue(kItemZero);
 }
 
 // Values per unit of the PIS, COFINS and IPI taxed by quantity.
 void addZeroUnitTaxes(TableDef& table, std::initializer_list<const char*> columns)
 {
     for (const char* column : columns)
-        table.unitValue(QString::fromLatin1(column), 4).defaultValue(kZero);
+        table.unitValue(QString::fromLatin1(column), 4).defaultValue(kItemZero);
 }
 
 } // namespace
@@ -32,13 +32,13 @@ void addZeroUnitTaxes(TableDef& table, std::initializer_list<const char*> column
 void addZeroMoney(TableDef& table, std::initializer_list<const char*> columns)
 {
     for (const char* column : columns)
-        table.money(QString::fromLatin1(column)).defaultValue(kZero);
+        table.money(QString::fromLatin1(column)).defaultValue(kItemZero);
 }
 
 void addZeroRates(TableDef& table, std::initializer_list<const char*> columns)
 {
     for (const char* column : columns)
-        table.rate(QString::fromLatin1(column)).defaultValue(kZero);
+        table.rate(QString::fromLatin1(column)).defaultValue(kItemZero);
 }
 
 TableDef invoiceItemTable()
@@ -50,7 +50,7 @@ TableDef invoiceItemTable()
         .id(QStringLiteral("ID_NOTA_FISCAL_SAIDA"), QStringLiteral("NOTA_FISCAL_SAIDA"), QStringLiteral("ID_NOTA_FISCAL_SAIDA"))
         .notNull()
         .id(QStringLiteral("ID_ITEM"))
-        .defaultValue(kZero);
+        .defaultValue(kItemZero);
 
     // References hold 0 for "none": a line typed by hand has no sales order, warehouse or salesman.
     addZeroIds(t, {"ID_NCM", "ID_CFOP", "ID_PEDIDO_VENDA", "ID_PEDIDO_VENDA_ITEM"});
@@ -68,7 +68,7 @@ TableDef invoiceItemTable()
     addZeroQuantities(t, {"QUANTIDADE"});
     // Kept at ten places, beyond the nine the item screen shows, so a price taken from a sales
     // order arrives unchanged.
-    t.unitValue(QStringLiteral("VALOR_UNITARIO")).defaultValue(kZero);
+    t.unitValue(QStringLiteral("VALOR_UNITARIO")).defaultValue(kItemZero);
     addZeroMoney(t, {"VALOR_FRETE", "VALOR_SEGURO", "VALOR_DESCONTO", "VALOR_OUTRAS", "VALOR_SUBTOTAL"});
     // The item screen starts with "Compõem o Valor Total" ticked.
     t.flag(QStringLiteral("IND_TOT_FAZ_PARTE"), true);

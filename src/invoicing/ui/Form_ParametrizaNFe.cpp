@@ -6,6 +6,7 @@
 #include "common/ui/ListAndComboRoutines.h"
 #include "common/ui/LookupCombosFiscal.h"
 #include "common/ui/LookupCombosPartners.h"
+#include "common/ui/SessionWindowSupport.h"
 #include "invoicing/InvoiceModels.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/ComboBox.h"
@@ -59,10 +60,7 @@ common::RegisterFrameOptions modelOptions()
     return o;
 }
 
-platform::Database& database()
-{
-    return common::currentSession().database();
-}
+using common::window_support::database;
 
 // The series typed or picked: empty is 0; otherwise a whole number the NF-e allows.
 std::optional<qint64> serieOf(const QString& text)

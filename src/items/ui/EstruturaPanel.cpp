@@ -1,15 +1,16 @@
 #include "items/ui/EstruturaPanel.h"
 
 #include "common/LookupKinds.h"
-#include "platform/widgets/ActionButton.h"
-#include "common/NullableValues.h"
 #include "common/LookupRoutinesItems.h"
+#include "common/NullableValues.h"
 #include "common/Session.h"
+#include "common/ui/AttemptStep.h"
 #include "common/ui/LookupCombosItems.h"
+#include "common/ui/SessionWindowSupport.h"
 #include "items/EstruturaLines.h"
 #include "items/ItemCaptions.h"
-#include "common/ui/AttemptStep.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/widgets/ActionButton.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
@@ -30,10 +31,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-platform::Database& database()
-{
-    return common::currentSession().database();
-}
+using common::window_support::database;
 
 const QString kQuantityMask = u"0.##########"_s;
 

@@ -1,23 +1,24 @@
 #include "items/ui/Form_Estoque.h"
 
+#include "common/DocumentGuard.h"
 #include "common/LookupKinds.h"
-#include "common/NumberCells.h"
-#include "platform/widgets/ActionButton.h"
 #include "common/LookupRoutinesItems.h"
+#include "common/NumberCells.h"
+#include "common/Session.h"
 #include "common/TextRoutines.h"
 #include "common/ui/LookupCombosItems.h"
+#include "common/ui/SessionWindowSupport.h"
 #include "common/ui/WindowRoutines.h"
 #include "items/EstoqueConsulta.h"
-#include "common/DocumentGuard.h"
 #include "items/EstoqueCorrecao.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/TypedValue.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/widgets/ActionButton.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/PanelLeaving.h"
-#include "common/Session.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -37,10 +38,7 @@ namespace {
 
 const QString kListMask = u"###,##0.00"_s;
 
-platform::Database& database()
-{
-    return common::currentSession().database();
-}
+using common::window_support::database;
 
 QString shown(const platform::RowReader& row, const QString& column)
 {

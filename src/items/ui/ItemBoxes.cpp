@@ -1,12 +1,14 @@
 #include "items/ui/ItemBoxes.h"
 
 #include "common/LookupKinds.h"
-#include "common/ui/ColumnBoxes.h"
 #include "common/LookupRoutinesFiscal.h"
 #include "common/LookupRoutinesItems.h"
+#include "common/Session.h"
+#include "common/ui/ColumnBoxes.h"
 #include "common/ui/LookupCombosFiscal.h"
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/LookupCombosTrade.h"
+#include "common/ui/SessionWindowSupport.h"
 #include "items/ItemSaleValue.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/RowReader.h"
@@ -16,7 +18,6 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/WorkedOut.h"
-#include "common/Session.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -33,10 +34,7 @@ namespace {
 
 const QString kPlainNumber = u"0.##########"_s;
 
-platform::Database& database()
-{
-    return common::currentSession().database();
-}
+using common::window_support::database;
 
 // Label and control pairs, four to a row.
 class PairGrid {

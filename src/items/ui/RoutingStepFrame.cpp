@@ -47,7 +47,7 @@ common::RegisterFrameOptions stepOptions()
     return o;
 }
 
-QString shownNumber(const platform::RowReader& row, const QString& column)
+QString routingNumber(const platform::RowReader& row, const QString& column)
 {
     return common::numberOrEmpty(row, column, kNumberMask);
 }
@@ -86,12 +86,12 @@ RoutingStepFrame::RoutingStepFrame(QWidget* parent)
     addListColumn(u"Sequência"_s, 96, u"Sequencia"_s);
     addListColumn(u"Operação"_s, 0, u"ID_OPERACOES"_s);
     addListColumn(u"Descrição da Operação"_s, 333, u"Operacao_Nome"_s);
-    addListColumn(u"Valor"_s, 73, [](const platform::RowReader& row) { return shownNumber(row, u"Valor"_s); });
+    addListColumn(u"Valor"_s, 73, [](const platform::RowReader& row) { return routingNumber(row, u"Valor"_s); });
     addListColumn(u"Un."_s, 80, u"Unidade"_s);
-    addListColumn(u"Tol.Min."_s, 80, [](const platform::RowReader& row) { return shownNumber(row, u"Valor_Min"_s); });
-    addListColumn(u"Tol.Max"_s, 80, [](const platform::RowReader& row) { return shownNumber(row, u"Valor_Max"_s); });
-    addListColumn(u"T.Setup"_s, 80, [](const platform::RowReader& row) { return shownNumber(row, u"Setup"_s); });
-    addListColumn(u"Pç/Hora"_s, 73, [](const platform::RowReader& row) { return shownNumber(row, u"PC_Hora"_s); });
+    addListColumn(u"Tol.Min."_s, 80, [](const platform::RowReader& row) { return routingNumber(row, u"Valor_Min"_s); });
+    addListColumn(u"Tol.Max"_s, 80, [](const platform::RowReader& row) { return routingNumber(row, u"Valor_Max"_s); });
+    addListColumn(u"T.Setup"_s, 80, [](const platform::RowReader& row) { return routingNumber(row, u"Setup"_s); });
+    addListColumn(u"Pç/Hora"_s, 73, [](const platform::RowReader& row) { return routingNumber(row, u"PC_Hora"_s); });
     addListColumn(u"Características"_s, 600, u"OBS"_s);
 
     m_roteiro->setObjectName(u"txt_operacao_roteiro"_s);

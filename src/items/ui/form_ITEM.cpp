@@ -1,5 +1,6 @@
 #include "items/ui/form_ITEM.h"
 
+#include "common/ui/SessionWindowSupport.h"
 #include "common/ui/WindowRoutines.h"
 #include "platform/widgets/ActionButton.h"
 
@@ -46,10 +47,7 @@ namespace {
 
 const QString kCommercialTab = u"Comercial / Tributos"_s;
 
-platform::Database& database()
-{
-    return common::currentSession().database();
-}
+using common::window_support::database;
 
 } // namespace
 

@@ -1,13 +1,14 @@
 #include "partners/ui/Form_ENTIDADE.h"
 
-#include "platform/widgets/ActionButton.h"
+#include "common/ui/SessionWindowSupport.h"
 #include "partners/PartnerChecks.h"
 #include "partners/PartnerRepository.h"
-#include "partners/WebFillIn.h"
 #include "partners/ui/PartnerAddressTab.h"
 #include "partners/ui/PartnerContactTab.h"
 #include "partners/ui/PartnerRecordFields.h"
 #include "partners/ui/PartnersWindows.h"
+#include "partners/WebFillIn.h"
+#include "platform/widgets/ActionButton.h"
 
 #include "common/DocumentChecks.h"
 #include "common/RegisterChecks.h"
@@ -40,10 +41,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-platform::Database& db()
-{
-    return common::currentSession().database();
-}
+using common::window_support::database;
 
 platform::DialogAnswer ask(const QString& text, const QString& title)
 {
@@ -198,7 +196,7 @@ void Form_ENTIDADE::Form_Activate()
 QString Form_ENTIDADE::MOSTRAR_QTDE_REGISTROS()
 {
     try {
-        return QString::number(PartnerRepository(db()).countLive());
+        return QString::number(PartnerRepository(database()).countLive());
     } catch (const platform::DatabaseError&) {
         return {};
     }
@@ -217,7 +215,7 @@ void Form_ENTIDADE::CARREGA_LISTVIEW_ENTIDADES()
     else if (m_optCnpj->isChecked())
         query.column = PartnerSearchColumn::Cnpj;
     try {
-        const std::vector<PartnerListRow> partners = PartnerRepository(db()).list(query);
+        const std::vector<PartnerListRow> partners = PartnerRepository(database()).list(query);
         std::vector<platform::ListRow> rows;
         rows.reserve(partners.size());
         for (const PartnerListRow& p : partners) {
@@ -327,7 +325,7 @@ void Form_ENTIDADE::CARREGA_ENTIDADES_EDITANDO()
     if (m_COD_ENTIDADE == 0)
         return;
     try {
-        if (const auto partner = PartnerRepository(db()).loadForEdit(m_COD_ENTIDADE)) {
+        if (const auto partner = PartnerRepository(database()).loadForEdit(m_COD_ENTIDADE)) {
             m_fields->showRecord(partner->record);
             m_loadedPartner = partner->loaded;
             // A number loaded and left as it was has nothing new to check.
@@ -360,7 +358,7 @@ bool Form_ENTIDADE::cmd_SalvarEntidade_Click()
     }
     qint64 key = 0;
     try {
-        key = PartnerRepository(db()).save(m_Alterando ? m_COD_ENTIDADE : 0, *record, common::AuditStamp::fromSession(), m_loadedPartner);
+        key = PartnerRepository(database()).save(m_Alterando ? m_COD_ENTIDADE : 0, *record, common::AuditStamp::fromSession(), m_loadedPartner);
     } catch (const common::DocumentRefused& refused) {
         // Another workstation got there first: the window shows what it left.
         platform::tellError(refused.message());
@@ -403,7 +401,7 @@ bool Form_ENTIDADE::txt_CNPJ_LostFocus()
     bool goOn = true;
     const DocumentKind kind = documentKind(number);
     try {
-        if (common::CNPJ_JA_CADASTRADO(db(), number, m_Alterando ? m_COD_ENTIDADE : 0)
+        if (common::CNPJ_JA_CADASTRADO(database(), number, m_Alterando ? m_COD_ENTIDADE : 0)
             && ask(u"Esse CNPJ/CPF já foi cadastrado.\n\nDeseja mesmo assim cadastrar um CNPJ/CPF igual"_s, u"EXCLUINDO"_s)
                 != platform::DialogAnswer::Yes) {
             box->clear();
@@ -447,7 +445,7 @@ void Form_ENTIDADE::cmd_Excluir_Entidade_Click()
         platform::tell(u"Ação Bloqueada.\nEntidade Cadastrada como EMPRESA."_s, u"ERRO."_s, platform::MessageIcon::Critical);
     };
     try {
-        if (common::ENTIDADE_E_EMPRESA(db(), m_COD_ENTIDADE)) {
+        if (common::ENTIDADE_E_EMPRESA(database(), m_COD_ENTIDADE)) {
             refuseCompany();
             return;
         }
@@ -458,7 +456,7 @@ void Form_ENTIDADE::cmd_Excluir_Entidade_Click()
     if (ask(u"Deseja realmente Excluir esse Participante?"_s, u"EXCLUINDO"_s) != platform::DialogAnswer::Yes)
         return;
     try {
-        if (PartnerRepository(db()).softDelete(m_COD_ENTIDADE, common::AuditStamp::fromSession()) == PartnerDeleteOutcome::IsCompany) {
+        if (PartnerRepository(database()).softDelete(m_COD_ENTIDADE, common::AuditStamp::fromSession()) == PartnerDeleteOutcome::IsCompany) {
             refuseCompany();
             return;
         }

@@ -1,6 +1,7 @@
 #include "partners/ui/PartnerAddressTab.h"
 
 
+#include "common/ui/SessionWindowSupport.h"
 #include "partners/AddressRepository.h"
 #include "partners/WebFillIn.h"
 
@@ -23,10 +24,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-platform::Database& db()
-{
-    return common::currentSession().database();
-}
+using common::window_support::database;
 
 // A lookup step that fails is passed over: the box stays empty and the key 0.
 template <typename T, typename F> T orDefault(F&& lookup)
@@ -155,7 +153,7 @@ platform::ComboBox* PartnerAddressTab::addCombo(const QString& objectName, const
 QString PartnerAddressTab::cachedName(QHash<qint64, QString>& cache, qint64 id, QString (*lookup)(platform::Database&, qint64)) const
 {
     if (!cache.contains(id))
-        cache.insert(id, orDefault<QString>([&] { return lookup(db(), id); }));
+        cache.insert(id, orDefault<QString>([&] { return lookup(database(), id); }));
     return cache.value(id);
 }
 
@@ -184,7 +182,7 @@ void PartnerAddressTab::setRegistryAddress(const QString& cep, const QString& nu
 
 std::vector<platform::ListRow> PartnerAddressTab::listRows()
 {
-    if (!orDefault<bool>([&] { return AddressRepository(db()).hasMainAddress(owner()); }))
+    if (!orDefault<bool>([&] { return AddressRepository(database()).hasMainAddress(owner()); }))
         platform::tell(u"Cadastre o Endereço Principal."_s, u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
     m_paises.clear();
     m_ufs.clear();
@@ -228,9 +226,9 @@ void PartnerAddressTab::afterLoad(const platform::RowReader& row)
     m_ID_PAIS = row.int64(u"ID_PAIS"_s);
     m_ID_ESTADO = row.int64(u"ID_ESTADO"_s);
     m_ID_CIDADE = row.int64(u"ID_CIDADE"_s);
-    m_pais->setEditText(orDefault<QString>([&] { return common::RETORNA_NOME_PAIS(db(), m_ID_PAIS); }));
-    const QString uf = orDefault<QString>([&] { return common::RETORNA_UF_ESTADO(db(), m_ID_ESTADO); });
-    const QString city = orDefault<QString>([&] { return common::RETORNA_NOME_CIDADE(db(), m_ID_CIDADE); });
+    m_pais->setEditText(orDefault<QString>([&] { return common::RETORNA_NOME_PAIS(database(), m_ID_PAIS); }));
+    const QString uf = orDefault<QString>([&] { return common::RETORNA_UF_ESTADO(database(), m_ID_ESTADO); });
+    const QString city = orDefault<QString>([&] { return common::RETORNA_NOME_CIDADE(database(), m_ID_CIDADE); });
     m_uf->setEditText(uf);
     offerCitiesOf(uf);
     m_municipio->setEditText(city);
@@ -277,16 +275,16 @@ void PartnerAddressTab::CARREGAR_DADOS_PELO_CEP(const QString& cep)
 void PartnerAddressTab::cbo_Pais_Click()
 {
     const QString pais = m_pais->currentText();
-    m_codigoPais->setText(orDefault<QString>([&] { return common::RETORNA_COD_PAIS_POR_NOME(db(), pais); }));
-    m_ID_PAIS = orDefault<qint64>([&] { return common::RETORNA_ID_PAIS(db(), pais); });
+    m_codigoPais->setText(orDefault<QString>([&] { return common::RETORNA_COD_PAIS_POR_NOME(database(), pais); }));
+    m_ID_PAIS = orDefault<qint64>([&] { return common::RETORNA_ID_PAIS(database(), pais); });
 }
 
 void PartnerAddressTab::cbo_UF_Click()
 {
     const QString uf = m_uf->currentText();
     m_codigoMunicipio->clear();
-    m_codigoUf->setText(orDefault<QString>([&] { return common::RETORNA_COD_ESTADO_POR_UF(db(), uf); }));
-    m_ID_ESTADO = orDefault<qint64>([&] { return common::RETORNA_ID_ESTADO(db(), uf); });
+    m_codigoUf->setText(orDefault<QString>([&] { return common::RETORNA_COD_ESTADO_POR_UF(database(), uf); }));
+    m_ID_ESTADO = orDefault<qint64>([&] { return common::RETORNA_ID_ESTADO(database(), uf); });
     // The city belonged to the state left behind.
     m_ID_CIDADE = 0;
     offerCitiesOf(uf);
@@ -312,8 +310,8 @@ void PartnerAddressTab::cbo_Municipio_Click()
 {
     const QString cidade = m_municipio->currentText();
     const QString uf = m_uf->currentText();
-    m_codigoMunicipio->setText(orDefault<QString>([&] { return common::RETORNA_COD_CIDADE_POR_NOME(db(), cidade, uf); }));
-    m_ID_CIDADE = orDefault<qint64>([&] { return common::RETORNA_ID_CIDADE(db(), cidade, uf); });
+    m_codigoMunicipio->setText(orDefault<QString>([&] { return common::RETORNA_COD_CIDADE_POR_NOME(database(), cidade, uf); }));
+    m_ID_CIDADE = orDefault<qint64>([&] { return common::RETORNA_ID_CIDADE(database(), cidade, uf); });
 }
 
 bool PartnerAddressTab::txt_CEP_LostFocus()

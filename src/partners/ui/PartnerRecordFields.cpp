@@ -1,10 +1,11 @@
 #include "partners/ui/PartnerRecordFields.h"
 
 #include "common/LookupKinds.h"
-#include "platform/widgets/ActionButton.h"
+#include "common/ui/SessionWindowSupport.h"
 #include "partners/PartnerChecks.h"
 #include "partners/PartnerRecord.h"
 #include "partners/WebFillIn.h"
+#include "platform/widgets/ActionButton.h"
 
 #include "common/LookupRoutinesFinance.h"
 #include "common/LookupRoutinesFiscal.h"
@@ -37,10 +38,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-platform::Database& db()
-{
-    return common::currentSession().database();
-}
+using common::window_support::database;
 
 // A display text of a stored identifier; a lookup that fails leaves the box empty.
 template <typename F> QString textOf(F&& lookup)
@@ -303,7 +301,7 @@ void PartnerRecordFields::showRecord(const PartnerRecord& r)
     putText(m_fantasia, r.Fantasia);
     if (r.ID_SEG_MERCADO > 0) {
         m_ID_SEGMENTO = r.ID_SEG_MERCADO;
-        m_segmento->setEditText(textOf([&] { return common::RETORNA_SEGMENTO_MERCADO(db(), r.ID_SEG_MERCADO); }));
+        m_segmento->setEditText(textOf([&] { return common::RETORNA_SEGMENTO_MERCADO(database(), r.ID_SEG_MERCADO); }));
     }
     m_cliente->setChecked(r.Tipo_Cliente);
     m_fornecedor->setChecked(r.Tipo_Fornecedor);
@@ -318,7 +316,7 @@ void PartnerRecordFields::showRecord(const PartnerRecord& r)
         m_dtAbertura->setText(platform::formatDate(r.Data_Abertura));
     if (r.ID_CRT > 0) {
         m_ID_CRT = r.ID_CRT;
-        m_regTributario->setEditText(textOf([&] { return common::RETORNA_DESCRICAO_CRT(db(), r.ID_CRT); }));
+        m_regTributario->setEditText(textOf([&] { return common::RETORNA_DESCRICAO_CRT(database(), r.ID_CRT); }));
     }
     putText(m_site, r.Site);
     putText(m_emailNfe, r.Email_NFe);
@@ -330,11 +328,11 @@ void PartnerRecordFields::showRecord(const PartnerRecord& r)
         m_limite->setText(platform::formatNumber(r.Credito_Pre_Aprovado, u"###,##0.00"));
     if (r.ID_ENTIDADE_TRANSP > 0) {
         m_ID_TRANSP = r.ID_ENTIDADE_TRANSP;
-        m_transportadora->setEditText(textOf([&] { return common::RETORNA_FANTASIA_ENTIDADE(db(), r.ID_ENTIDADE_TRANSP); }));
+        m_transportadora->setEditText(textOf([&] { return common::RETORNA_FANTASIA_ENTIDADE(database(), r.ID_ENTIDADE_TRANSP); }));
     }
     if (r.ID_FORMA_PGTO > 0) {
         m_ID_FORMA_PGTO = r.ID_FORMA_PGTO;
-        m_formaPgto->setEditText(textOf([&] { return common::RETORNA_DESCRICAO_FORMA_PGTO(db(), r.ID_FORMA_PGTO); }));
+        m_formaPgto->setEditText(textOf([&] { return common::RETORNA_DESCRICAO_FORMA_PGTO(database(), r.ID_FORMA_PGTO); }));
     }
     m_bloquear->setChecked(r.Bloqueado);
     m_contribuinte->setChecked(r.Contribuinte_ICMS);
@@ -363,7 +361,7 @@ std::optional<PartnerRecord> PartnerRecordFields::record(QString* problem) const
         m_suframa->text(), m_cnae->text(), m_dtAbertura->text(), m_site->text(), m_emailNfe->text(), m_emailPrincipal->text(),
         m_telefone->text(), m_fax->text(), m_obs->text(), m_limite->text(), m_comissao->text(), m_obsComerciais->toPlainText() };
     PartnerRecord r;
-    if (QString refused = readPartnerTexts(db(), texts, r); !refused.isEmpty()) {
+    if (QString refused = readPartnerTexts(database(), texts, r); !refused.isEmpty()) {
         *problem = refused;
         return std::nullopt;
     }
@@ -396,13 +394,13 @@ void PartnerRecordFields::applyRegistry(const CnpjFillIn& fill)
 
 void PartnerRecordFields::RECEBE_ID_PESQUISA_PLANO_CONTAS(qint64 ID_BUSCA_PLANO_CONTAS)
 {
-    m_contaCredito->setText(textOf([&] { return common::RETORNA_CONTA_CONTABIL(db(), ID_BUSCA_PLANO_CONTAS, common::kContaContabilDescricaoECodigo); }));
+    m_contaCredito->setText(textOf([&] { return common::RETORNA_CONTA_CONTABIL(database(), ID_BUSCA_PLANO_CONTAS, common::kContaContabilDescricaoECodigo); }));
     m_ID_CONTA_CREDITO = ID_BUSCA_PLANO_CONTAS; // after the text: an empty text clears it
 }
 
 void PartnerRecordFields::RECEBE_ID_PESQUISA_PLANO_CONTAS_DEBITO(qint64 ID_BUSCA_PLANO_CONTAS)
 {
-    m_contaDebito->setText(textOf([&] { return common::RETORNA_CONTA_CONTABIL(db(), ID_BUSCA_PLANO_CONTAS, common::kContaContabilDescricaoECodigo); }));
+    m_contaDebito->setText(textOf([&] { return common::RETORNA_CONTA_CONTABIL(database(), ID_BUSCA_PLANO_CONTAS, common::kContaContabilDescricaoECodigo); }));
     m_ID_CONTA_DEBITO = ID_BUSCA_PLANO_CONTAS;
 }
 

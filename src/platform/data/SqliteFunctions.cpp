@@ -10,7 +10,7 @@ namespace {
 
 // The code point starting at text[i] and its length in bytes; 0 when the bytes are no valid
 // UTF-8 sequence (they are then copied as they are).
-char32_t decode(const unsigned char* text, int size, int i, int& length)
+char32_t decodeUtf8(const unsigned char* text, int size, int i, int& length)
 {
     const unsigned char lead = text[i];
     int count = 0;
@@ -84,7 +84,7 @@ void unicodeLower(sqlite3_context* context, int, sqlite3_value** arguments)
             continue;
         }
         int length = 1;
-        const char32_t code = decode(text, size, i, length);
+        const char32_t code = decodeUtf8(text, size, i, length);
         if (code == 0)
             out[written++] = c;
         else

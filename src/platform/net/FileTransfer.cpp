@@ -60,7 +60,7 @@ TransferResult failure(TransferError error, long status, QString description)
 }
 
 // The address as the user may see it: never with an account in it.
-QString shown(const QUrl& url)
+QString shownUrl(const QUrl& url)
 {
     return url.toDisplayString(QUrl::RemoveUserInfo);
 }
@@ -70,9 +70,9 @@ TransferResult fromHttpStatus(long status, const QUrl& url)
     if (status >= 200 && status < 300)
         return {};
     if (status == 404 || status == 410)
-        return failure(TransferError::NotFound, status, QStringLiteral("O arquivo %1 não foi encontrado no servidor.").arg(shown(url)));
+        return failure(TransferError::NotFound, status, QStringLiteral("O arquivo %1 não foi encontrado no servidor.").arg(shownUrl(url)));
     return failure(TransferError::ServerError, status,
-        QStringLiteral("O servidor respondeu com o código %1 ao pedido de %2.").arg(status).arg(shown(url)));
+        QStringLiteral("O servidor respondeu com o código %1 ao pedido de %2.").arg(status).arg(shownUrl(url)));
 }
 
 TransferResult fromCurl(CURLcode code, CURL* curl, const Sink& sink, const QUrl& url, const QString& target)
@@ -81,7 +81,7 @@ TransferResult fromCurl(CURLcode code, CURL* curl, const Sink& sink, const QUrl&
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     const QString host = url.host();
     if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
-        return failure(TransferError::TooLarge, status, QStringLiteral("O arquivo %1 é maior que o esperado.").arg(shown(url)));
+        return failure(TransferError::TooLarge, status, QStringLiteral("O arquivo %1 é maior que o esperado.").arg(shownUrl(url)));
     if (sink.writeFailed || code == CURLE_WRITE_ERROR)
         return failure(TransferError::WriteFailed, status,
             QStringLiteral("Não foi possível gravar o arquivo %1.").arg(QDir::toNativeSeparators(target)));
@@ -101,15 +101,15 @@ TransferResult fromCurl(CURLcode code, CURL* curl, const Sink& sink, const QUrl&
         return failure(TransferError::LoginDenied, status, QStringLiteral("O servidor %1 recusou o usuário ou a senha.").arg(host));
     case CURLE_REMOTE_FILE_NOT_FOUND:
     case CURLE_REMOTE_ACCESS_DENIED:
-        return failure(TransferError::NotFound, status, QStringLiteral("O arquivo %1 não foi encontrado no servidor.").arg(shown(url)));
+        return failure(TransferError::NotFound, status, QStringLiteral("O arquivo %1 não foi encontrado no servidor.").arg(shownUrl(url)));
     case CURLE_USE_SSL_FAILED:
         return failure(TransferError::NotAllowed, status,
             QStringLiteral("O servidor %1 não aceita conexão segura (TLS); o usuário e a senha não foram enviados.").arg(host));
     case CURLE_UNSUPPORTED_PROTOCOL:
-        return failure(TransferError::NotAllowed, status, QStringLiteral("O endereço %1 usa um protocolo não permitido.").arg(shown(url)));
+        return failure(TransferError::NotAllowed, status, QStringLiteral("O endereço %1 usa um protocolo não permitido.").arg(shownUrl(url)));
     default:
         return failure(TransferError::Failed, status,
-            QStringLiteral("Falha ao baixar %1: %2").arg(shown(url), QString::fromUtf8(curl_easy_strerror(code))));
+            QStringLiteral("Falha ao baixar %1: %2").arg(shownUrl(url), QString::fromUtf8(curl_easy_strerror(code))));
     }
 }
 
@@ -127,14 +127,14 @@ TransferResult FileTransfer::download(const QUrl& url, const QString& targetPath
                                            : http || ftp;
     if (!url.isValid() || url.host().isEmpty() || !allowed)
         return failure(TransferError::NotAllowed, 0,
-            options.httpsOnly ? QStringLiteral("O endereço %1 não usa HTTPS.").arg(shown(url))
-                : withAccount ? QStringLiteral("O endereço %1 não usa conexão segura (TLS); o usuário e a senha não foram enviados.").arg(shown(url))
-                              : QStringLiteral("O endereço %1 não é válido para baixar arquivos.").arg(shown(url)));
+            options.httpsOnly ? QStringLiteral("O endereço %1 não usa HTTPS.").arg(shownUrl(url))
+                : withAccount ? QStringLiteral("O endereço %1 não usa conexão segura (TLS); o usuário e a senha não foram enviados.").arg(shownUrl(url))
+                              : QStringLiteral("O endereço %1 não é válido para baixar arquivos.").arg(shownUrl(url)));
 
     initialiseCurl();
     const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(), &curl_easy_cleanup);
     if (!handle)
-        return failure(TransferError::Failed, 0, QStringLiteral("Não foi possível iniciar a transferência de %1.").arg(shown(url)));
+        return failure(TransferError::Failed, 0, QStringLiteral("Não foi possível iniciar a transferência de %1.").arg(shownUrl(url)));
     CURL* curl = handle.get();
 
     QSaveFile file(targetPath);

@@ -28,7 +28,7 @@ struct Entry {
 using Archive = std::unique_ptr<zip_t, decltype(&zip_discard)>;
 using EntryReader = std::unique_ptr<zip_file_t, decltype(&zip_fclose)>;
 
-ZipResult refused(QString description)
+ZipResult zipRefused(QString description)
 {
     ZipResult result;
     result.description = std::move(description);
@@ -196,7 +196,7 @@ QString ZipArchive::safeRelativePath(const QString& entryName)
 ZipResult ZipArchive::extractAll(const QString& archivePath, const QString& targetFolder, const ZipLimits& limits)
 {
     if (!QFileInfo(targetFolder).isDir())
-        return refused(QStringLiteral("A pasta %1 não existe.").arg(QDir::toNativeSeparators(targetFolder)));
+        return zipRefused(QStringLiteral("A pasta %1 não existe.").arg(QDir::toNativeSeparators(targetFolder)));
     int code = 0;
     const Archive archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &code), &zip_discard);
     if (!archive) {
@@ -204,20 +204,20 @@ ZipResult ZipArchive::extractAll(const QString& archivePath, const QString& targ
         zip_error_init_with_code(&error, code);
         const QString reason = QString::fromUtf8(zip_error_strerror(&error));
         zip_error_fini(&error);
-        return refused(
+        return zipRefused(
             QStringLiteral("Não foi possível abrir o arquivo compactado %1: %2").arg(QDir::toNativeSeparators(archivePath), reason));
     }
 
     auto inspected = inspect(archive.get(), limits);
     if (const QString* error = std::get_if<QString>(&inspected))
-        return refused(*error);
+        return zipRefused(*error);
 
     Writer writer(targetFolder);
     for (const Entry& entry : std::get<std::vector<Entry>>(inspected)) {
         const QString error = entry.folder ? writer.makeFolders(entry.path) : writer.writeFile(archive.get(), entry);
         if (!error.isEmpty()) {
             writer.undo();
-            return refused(error);
+            return zipRefused(error);
         }
     }
     ZipResult result;

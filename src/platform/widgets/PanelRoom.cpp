@@ -114,14 +114,14 @@ bool isBox(const QWidget* widget)
 }
 
 // The layout among those below `layout` that places the widget itself; nullptr when none does.
-const QLayout* layoutPlacing(const QLayout* layout, const QWidget* widget)
+const QLayout* placingLayout(const QLayout* layout, const QWidget* widget)
 {
     if (!layout)
         return nullptr;
     if (layout->indexOf(widget) >= 0)
         return layout;
     for (int item = 0; item < layout->count(); ++item)
-        if (const QLayout* found = layoutPlacing(layout->itemAt(item)->layout(), widget))
+        if (const QLayout* found = placingLayout(layout->itemAt(item)->layout(), widget))
             return found;
     return nullptr;
 }
@@ -133,7 +133,7 @@ bool pagesAList(const QWidget* box)
     static const QString paging = QStringLiteral("REGISTROS A EXIBIR");
     if (box->toolTip().trimmed().toUpper().startsWith(paging))
         return true;
-    const QLayout* layout = box->parentWidget() ? layoutPlacing(box->parentWidget()->layout(), box) : nullptr;
+    const QLayout* layout = box->parentWidget() ? placingLayout(box->parentWidget()->layout(), box) : nullptr;
     const int at = layout ? layout->indexOf(box) : -1;
     const auto* label = at > 0 ? qobject_cast<const QLabel*>(layout->itemAt(at - 1)->widget()) : nullptr;
     return label && label->text().trimmed().toUpper().startsWith(paging);

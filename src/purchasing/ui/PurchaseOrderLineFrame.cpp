@@ -39,16 +39,16 @@ using namespace window_support;
 
 namespace {
 
-const QString kMoney = u"###,##0.00"_s;
+const QString kOrderLineMoney = u"###,##0.00"_s;
 using common::kCodigoExterno;
 using common::kDescricaoExterna;
 using common::kRazaoSocial;
 using common::kSemFinalidade;
 constexpr qint64 kMoedaPadrao = 1;
 
-QString money(const platform::Decimal& value)
+QString orderLineMoney(const platform::Decimal& value)
 {
-    return platform::formatNumber(value, kMoney);
+    return platform::formatNumber(value, kOrderLineMoney);
 }
 
 const QString kLineTable = u"COMPRAS_PEDIDO_ITENS"_s;
@@ -259,7 +259,7 @@ void PurchaseOrderLineFrame::CARREGA_PEDIDO_COMPRA_ITEM_EDITANDO()
     m_txtICMS->setText(exact(u"ICMS"_s, line.ICMS));
     m_txtValorUnitario->setText(exact(u"Valor_Unitario"_s, line.Valor_Unitario));
     m_txtValorFrete->setText(exact(u"Valor_Frete"_s, line.Valor_Frete));
-    m_txtSubTotal->setText(money(line.SubTotal));
+    m_txtSubTotal->setText(orderLineMoney(line.SubTotal));
     m_txtPrazoEntrega->setText(platform::formatDate(line.Prazo_Entrega));
     m_txtObsItem->setPlainText(line.OBS);
     m_lblNomeFornecedor->setText(u"Fornecedor - "_s + common::RETORNA_NOME_ENTIDADE(db, m_idEntidade, kRazaoSocial));
@@ -303,7 +303,7 @@ bool PurchaseOrderLineFrame::CALCULA_VALOR_SUBTOTAL()
     const auto subtotal = platform::computedForShow(
         u"O subtotal do item não pôde ser calculado."_s, [&] { return purchasing::CALCULA_VALOR_SUBTOTAL(database(), texts); });
     if (subtotal)
-        m_txtSubTotal->setText(money(*subtotal));
+        m_txtSubTotal->setText(orderLineMoney(*subtotal));
     return subtotal.has_value();
 }
 

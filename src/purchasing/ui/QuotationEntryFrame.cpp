@@ -38,13 +38,13 @@ using platform::Decimal;
 
 namespace {
 
-const QString kMoney = u"###,##0.00"_s;
+const QString kQuotationMoney = u"###,##0.00"_s;
 using common::kRazaoSocial;
 constexpr qint64 kMoedaProposta = 1;
 
 QString money(const Decimal& value)
 {
-    return platform::formatNumber(value, kMoney);
+    return platform::formatNumber(value, kQuotationMoney);
 }
 
 

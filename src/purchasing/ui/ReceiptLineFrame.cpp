@@ -37,7 +37,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr auto kSearchTag = u"Form_RecebimentoMaterial";
+constexpr auto kReceiptSearchTag = u"Form_RecebimentoMaterial";
 constexpr int kDescriptionColumn = 3;
 
 } // namespace
@@ -180,7 +180,7 @@ void ReceiptLineFrame::buildEntry(QFrame* entry)
     ncm->watch(m_ncm);
     m_subtotal = new platform::WorkedOut(m_entry, platform::WorkedOut::StaleOn::AnyChange, [this] { return CALCULA_VALOR_SUBTOTAL_ITEM(); });
     m_subtotal->watch({ m_quantidade, m_valorUnitario, m_ipi, m_icms, m_desconto });
-    connect(search, &QPushButton::clicked, this, [this] { items::openItemSearch(QString::fromUtf16(kSearchTag), window()); });
+    connect(search, &QPushButton::clicked, this, [this] { items::openItemSearch(QString::fromUtf16(kReceiptSearchTag), window()); });
     connect(save, &QPushButton::clicked, this, &ReceiptLineFrame::cmd_SalvarItem_Click);
     connect(back, &QPushButton::clicked, this, &ReceiptLineFrame::closeEntry);
 }

@@ -36,7 +36,7 @@ using namespace window_support;
 
 namespace {
 
-const QString kTag = u"Form_RASTREIO_MANUTENCAO"_s;
+const QString kMaintenanceTag = u"Form_RASTREIO_MANUTENCAO"_s;
 using common::kCodigoExterno;
 using common::kDescricaoExterna;
 using common::kSemFinalidade;
@@ -87,7 +87,7 @@ void addLabelled(QGridLayout* grid, int row, int column, const QString& label, Q
 Form_RASTREIO_MANUTENCAO::Form_RASTREIO_MANUTENCAO(QWidget* parent)
     : platform::FormBase(parent)
 {
-    setObjectName(kTag);
+    setObjectName(kMaintenanceTag);
     setWindowTitle(u"Rastreabilidade de Manutenções"_s);
     setClosesOnEscape(true);
 
@@ -112,7 +112,7 @@ Form_RASTREIO_MANUTENCAO::Form_RASTREIO_MANUTENCAO(QWidget* parent)
     CARREGA_LISTVIEW_MANUTENCOES();
 
     common::searchProtocol(common::SearchKind::Partner)
-        .registerReceiver(kTag, this, [this](qint64 id) { RECEBE_ID_BUSCA_RASTREIO_MANUTENCAO(id); });
+        .registerReceiver(kMaintenanceTag, this, [this](qint64 id) { RECEBE_ID_BUSCA_RASTREIO_MANUTENCAO(id); });
 }
 
 void Form_RASTREIO_MANUTENCAO::showEvent(QShowEvent* event)
@@ -211,7 +211,7 @@ void Form_RASTREIO_MANUTENCAO::connectHandlers()
     connect(button(u"cmd_NOVO"_s), &QPushButton::clicked, this, &Form_RASTREIO_MANUTENCAO::cmd_NOVO_Click);
     connect(button(u"cmd_CONFIRMAR"_s), &QPushButton::clicked, this, &Form_RASTREIO_MANUTENCAO::cmd_CONFIRMAR_Click);
     connect(button(u"cmd_FECHAR"_s), &QPushButton::clicked, this, &Form_RASTREIO_MANUTENCAO::cmd_FECHAR_Click);
-    connect(m_cmdBuscaEntidade, &QPushButton::clicked, this, [this] { partners::ABRIR_PESQUISA_ENTIDADE(kTag, window()); });
+    connect(m_cmdBuscaEntidade, &QPushButton::clicked, this, [this] { partners::ABRIR_PESQUISA_ENTIDADE(kMaintenanceTag, window()); });
 
     connect(m_lstManutencoes, &QAbstractItemView::clicked, this, [this] { m_idManutencao = m_lstManutencoes->currentKey(); });
     connect(m_lstManutencoes, &QAbstractItemView::doubleClicked, this, &Form_RASTREIO_MANUTENCAO::lstv_Manutencoes_DblClick);

@@ -23,7 +23,7 @@ ViewDef orcamentos()
 }
 
 // Every quotation line, live or deleted; free-text lines have no item description.
-ViewDef orcamentoItens()
+ViewDef orcamentoItensView()
 {
     return {"CON_ORCAMENTO_ITENS",
         "SELECT L.ID_ORCAMENTO_ITEM, L.ID_ORCAMENTO, L.EXCLUIDO, L.ID_ITEM, I.DESCRI_EXT_ITEM, L.DESCRI_INT_ITEM,\n"
@@ -35,7 +35,7 @@ ViewDef orcamentoItens()
 
 // Components of a quotation line with the component's description and unit; a component
 // confirmed without an item is listed too.
-ViewDef orcamentoItensEstrutura()
+ViewDef orcamentoItensEstruturaView()
 {
     return {"CON_ORCAMENTO_ITENS_ESTRUTURA",
         "SELECT S.ID_ORCAMENTO_ITEM_ESTRUTURA, S.ID_ORCAMENTO_ITEM, S.ID_ORCAMENTO, S.ID_ITEM, I.DESCRI_INT_ITEM,\n"
@@ -46,7 +46,7 @@ ViewDef orcamentoItensEstrutura()
 }
 
 // The follow-up agenda; notes without quotation, customer or person responsible stay listed.
-ViewDef orcamentoFollowup()
+ViewDef orcamentoFollowupView()
 {
     return {"CON_ORCAMENTO_FOLLOWUP",
         "SELECT F.ID_ORCAMENTO_FOLLOWUP, F.ID_ORCAMENTO, F.ID_EMPRESA, F.ID_ENTIDADE, F.ID_ENTIDADE_RESP_IMEDIATO,\n"
@@ -97,7 +97,7 @@ ViewDef pedidosVenda()
 
 // Order items with the product, the customer and the selling company, for the order window
 // and for production planning (which lists every company's items).
-ViewDef pedidoVendaItens()
+ViewDef pedidoVendaItensView()
 {
     return {"CON_PEDIDO_VENDA_ITENS",
         "SELECT I.ID_PEDIDO_VENDA_ITEM, I.ID_PEDIDO_VENDA, P.ID_EMPRESA, I.NUM_ITEM, I.ID_ITEM, D.DESCRI_EXT_ITEM,\n"
@@ -150,7 +150,7 @@ ViewDef pedidoVendaItensEstrutura()
 // One row per movement. A movement stores only the two order numbers; the order lines that
 // carry the same tracker id supply the line columns, the lowest-numbered live one when there
 // are several, none when there is none.
-ViewDef rastreioMovimentos()
+ViewDef rastreioMovimentosView()
 {
     return {"CON_RASTREIO_MOVIMENTOS",
         "SELECT M.ID_RASTREIO_MOVIMENTO, M.ID_RASTREIO, M.ID_PEDIDO_COMPRA, C.ID_PEDIDO_COMPRA_ITEM,\n"
@@ -172,9 +172,9 @@ ViewDef rastreioMovimentos()
 
 std::vector<ViewDef> salesViews()
 {
-    return {orcamentos(), orcamentoItens(), orcamentoItensEstrutura(), orcamentoFollowup(), orcamentosEntidadesUltimo(),
-        listaPrecos(), pedidosVenda(), pedidoVendaItens(), pedidoVendaSaldo(), pedidoVendaItensEstrutura(),
-        rastreioMovimentos()};
+    return {orcamentos(), orcamentoItensView(), orcamentoItensEstruturaView(), orcamentoFollowupView(), orcamentosEntidadesUltimo(),
+        listaPrecos(), pedidosVenda(), pedidoVendaItensView(), pedidoVendaSaldo(), pedidoVendaItensEstrutura(),
+        rastreioMovimentosView()};
 }
 
 } // namespace sales

@@ -41,7 +41,7 @@ using common::attempt;
 
 namespace {
 
-const QString kTag = u"Form_FollowUp"_s;
+const QString kFollowUpTag = u"Form_FollowUp"_s;
 const QString kQuotationWindow = u"Form_Orcamento"_s;
 
 platform::ComboBox* combo(QWidget* parent, const QString& name)
@@ -51,7 +51,7 @@ platform::ComboBox* combo(QWidget* parent, const QString& name)
     return box;
 }
 
-QLineEdit* readOnlyBox(QWidget* parent, const QString& name)
+QLineEdit* followUpBox(QWidget* parent, const QString& name)
 {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
@@ -75,7 +75,7 @@ Form_FollowUp::Form_FollowUp(QWidget* parent, desk::WindowRegistry* registry)
     : platform::FormBase(parent)
     , m_registry(registry ? *registry : desk::windowRegistry())
 {
-    setObjectName(kTag);
+    setObjectName(kFollowUpTag);
     setWindowTitle(u"Follow Up"_s);
     setClosesOnEscape(true);
 
@@ -109,7 +109,7 @@ Form_FollowUp::Form_FollowUp(QWidget* parent, desk::WindowRegistry* registry)
     connect(m_list, &QAbstractItemView::clicked, this, &Form_FollowUp::ListV_AdicionarFollowUp_Click);
     connect(m_list, &QAbstractItemView::doubleClicked, this, &Form_FollowUp::ListV_AdicionarFollowUp_DblClick);
     connectCombos();
-    common::searchProtocol(common::SearchKind::Partner).registerReceiver(kTag, this, [this](qint64 id) { RECEBE_ID_BUSCA(id); });
+    common::searchProtocol(common::SearchKind::Partner).registerReceiver(kFollowUpTag, this, [this](qint64 id) { RECEBE_ID_BUSCA(id); });
 
     fillOrWarn("cbo_resp_imediato:", [this] {
         common::CARREGA_COMBO_ENTIDADES(*m_cboResp, common::kRazaoSocial, common::kFuncionarios);
@@ -152,7 +152,7 @@ QWidget* Form_FollowUp::buildEditor()
     m_frame->setFrameShape(QFrame::StyledPanel);
     auto* grid = new QGridLayout(m_frame);
     m_cboOrcamento = combo(m_frame, u"cbo_orcamento"_s);
-    m_cboEntidade = readOnlyBox(m_frame, u"cbo_Entidade"_s);
+    m_cboEntidade = followUpBox(m_frame, u"cbo_Entidade"_s);
     auto* busca = platform::makeActionButton(m_frame, u"cmd_Busca_entidade"_s, platform::ButtonAction::Search, u"PESQUISAR CLIENTE"_s);
     m_cboContato = combo(m_frame, u"cbo_contato"_s);
     placeFollowUpBox(grid, 0, 0, u"OR / Oferta"_s, m_cboOrcamento);
@@ -160,10 +160,10 @@ QWidget* Form_FollowUp::buildEditor()
     grid->addWidget(busca, 1, 3, Qt::AlignLeft);
     placeFollowUpBox(grid, 0, 4, u"Contato"_s, m_cboContato);
 
-    m_txtDepartamento = readOnlyBox(m_frame, u"txt_DepartamentoContato"_s);
-    m_txtCargo = readOnlyBox(m_frame, u"txt_CargoContato"_s);
-    m_txtEmail = readOnlyBox(m_frame, u"txt_email"_s);
-    m_txtTelefone = readOnlyBox(m_frame, u"txt_telefone"_s);
+    m_txtDepartamento = followUpBox(m_frame, u"txt_DepartamentoContato"_s);
+    m_txtCargo = followUpBox(m_frame, u"txt_CargoContato"_s);
+    m_txtEmail = followUpBox(m_frame, u"txt_email"_s);
+    m_txtTelefone = followUpBox(m_frame, u"txt_telefone"_s);
     placeFollowUpBox(grid, 1, 0, u"Departamento"_s, m_txtDepartamento);
     placeFollowUpBox(grid, 1, 1, u"Cargo"_s, m_txtCargo);
     placeFollowUpBox(grid, 1, 2, u"Email"_s, m_txtEmail, 2);
@@ -175,7 +175,7 @@ QWidget* Form_FollowUp::buildEditor()
     m_cboStatus = combo(m_frame, u"cbo_status_followup"_s);
     for (const QString& status : { u"Positivo"_s, u"Negativo"_s })
         m_cboStatus->addItem(status, 0);
-    m_txtUsuarioAcesso = readOnlyBox(m_frame, u"txt_UsuarioAcesso"_s);
+    m_txtUsuarioAcesso = followUpBox(m_frame, u"txt_UsuarioAcesso"_s);
     placeFollowUpBox(grid, 2, 0, u"Responsável Imediato"_s, m_cboResp);
     placeFollowUpBox(grid, 2, 1, u"Dt.Próximo Contato"_s, m_txtProxContato);
     placeFollowUpBox(grid, 2, 2, u"Dt.Último Contato"_s, m_txtDataFollowUp);
@@ -199,7 +199,7 @@ QWidget* Form_FollowUp::buildEditor()
     for (int column = 0; column < 5; ++column)
         grid->setColumnStretch(column, 1);
 
-    connect(busca, &QPushButton::clicked, this, [this] { partners::ABRIR_PESQUISA_ENTIDADE(kTag, window()); });
+    connect(busca, &QPushButton::clicked, this, [this] { partners::ABRIR_PESQUISA_ENTIDADE(kFollowUpTag, window()); });
     connect(m_goto, &QPushButton::clicked, this, &Form_FollowUp::cmd_goto_orcameto_Click);
     connect(salvar, &QPushButton::clicked, this, &Form_FollowUp::cmd_SalvarFollowUp_Click);
     connect(voltar, &QPushButton::clicked, this, &Form_FollowUp::cmd_FecharFollowup_Click);

@@ -5,11 +5,12 @@
 #include "common/TextRoutines.h"
 #include "common/ui/LookupCombosPartners.h"
 #include "common/ui/LookupCombosTrade.h"
+#include "common/ui/SessionWindowSupport.h"
 #include "common/ui/WindowRoutines.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/NumberFormat.h"
-#include "platform/widgets/BoxLeaving.h"
 #include "platform/widgets/ActionButton.h"
+#include "platform/widgets/BoxLeaving.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
@@ -39,13 +40,10 @@ namespace {
 
 using common::kRazaoSocial;
 using common::kFuncionarioFornecedor;
-const QString kMoney = u"###,##0.00"_s;
+const QString kPriceMoney = u"###,##0.00"_s;
 const QString kUnitValue = u"###,##0.00#######"_s;
 
-platform::Database& database()
-{
-    return common::currentSession().database();
-}
+using common::window_support::database;
 
 // The entry panel's boxes: name, caption, row, and whether CALCULAR_VALOR_PRODUTO reads it.
 struct PanelBox {
@@ -338,7 +336,7 @@ void Form_Formacao_Preco::cmd_Novo_Preco_Item_Click()
 
 void Form_Formacao_Preco::showResult(const QString& name, const std::optional<Decimal>& value)
 {
-    box(name)->setText(value ? platform::formatNumber(*value, kMoney) : QString());
+    box(name)->setText(value ? platform::formatNumber(*value, kPriceMoney) : QString());
 }
 
 // A box the calculation filled counts as empty until the user types over it, so the weight
@@ -409,7 +407,7 @@ void Form_Formacao_Preco::CALCULAR_VALOR_PRODUTO()
     if (out.pesoTotalComputed)
         showComputed(u"txt_Peso_Total"_s, platform::formatPlainNumber(out.pesoTotal));
     if (out.valorFreteComputed)
-        showComputed(u"txt_ValorFrente"_s, platform::formatNumber(out.valorFrete, kMoney));
+        showComputed(u"txt_ValorFrente"_s, platform::formatNumber(out.valorFrete, kPriceMoney));
     showResult(u"txt_ValorII"_s, out.valorII);
     showResult(u"txt_ValorIPI"_s, out.valorIPI);
     showResult(u"txt_ValorPisCofins"_s, out.valorPIS);
@@ -417,7 +415,7 @@ void Form_Formacao_Preco::CALCULAR_VALOR_PRODUTO()
     showResult(u"txt_ValorICMS"_s, out.valorICMS);
     showResult(u"txt_CustoTTSemNF"_s, out.custoTotalSemNF);
     if (in.percentMarkup > Decimal() || !markupTyped)
-        showComputed(u"txt_ValorComMarkUp"_s, out.valorComMarkup ? platform::formatNumber(*out.valorComMarkup, kMoney) : QString());
+        showComputed(u"txt_ValorComMarkUp"_s, out.valorComMarkup ? platform::formatNumber(*out.valorComMarkup, kPriceMoney) : QString());
     showResult(u"txt_ValorComNF"_s, out.valorComNF);
     showResult(u"txt_ValorVendaComICMS"_s, out.valorVendaComICMS);
     if (out.percentTooHigh)

@@ -2,6 +2,7 @@
 
 #include "common/Session.h"
 #include "common/TextRoutines.h"
+#include "common/ui/SessionWindowSupport.h"
 #include "common/ui/WindowRoutines.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/ActionButton.h"
@@ -26,10 +27,7 @@ namespace {
 // The limit proposed on every activation: the total, at most this many.
 constexpr qint64 kDefaultLimit = 30;
 
-platform::Database& database()
-{
-    return common::currentSession().database();
-}
+using common::window_support::database;
 
 } // namespace
 

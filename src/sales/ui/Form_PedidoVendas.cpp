@@ -1,9 +1,10 @@
 #include "sales/ui/Form_PedidoVendas.h"
 
 #include "common/LookupKinds.h"
+#include "common/ui/SessionWindowSupport.h"
+#include "sales/PedidosVenda.h"
 #include "sales/PedidoVendaItemBoxes.h"
 #include "sales/PedidoVendaItens.h"
-#include "sales/PedidosVenda.h"
 #include "sales/PedidoVendaListTexts.h"
 #include "sales/PedidoVendaLock.h"
 #include "sales/ui/OrderWidgets.h"
@@ -50,15 +51,9 @@ namespace {
 
 const QString kSearchTag = u"Form_PedidoVendas"_s;
 
-platform::Database& db()
-{
-    return common::currentSession().database();
-}
+using common::window_support::database;
 
-qint64 empresa()
-{
-    return common::currentSession().login.ID_EMPRESA_LOGADA;
-}
+using common::window_support::empresa;
 
 // A stored total as the header shows it: "0,00" when missing or zero.
 QString totalText(const platform::Row& row, const QString& column)
@@ -236,13 +231,13 @@ QWidget* Form_PedidoVendas::buildOrderScreen()
     connect(busca, &QPushButton::clicked, this, [this] { partners::ABRIR_PESQUISA_ENTIDADE(kSearchTag, window()); });
     connect(m_salvarPedido, &QPushButton::clicked, this, &Form_PedidoVendas::cmd_SalvarPedidoVendas_Click);
     connect(m_formaPagamento, &platform::ComboBox::clicked, this,
-        [this] { ID_FORMA_PGTO_PEDIDO = common::RETORNA_ID_FORMA_PGTO(db(), m_formaPagamento->currentText()); });
+        [this] { ID_FORMA_PGTO_PEDIDO = common::RETORNA_ID_FORMA_PGTO(database(), m_formaPagamento->currentText()); });
     connect(m_formaPagamento, &platform::ComboBox::changed, this, [this](const QString& text) {
         if (text.isEmpty())
             ID_FORMA_PGTO_PEDIDO = 0;
     });
     connect(m_transportadora, &platform::ComboBox::clicked, this,
-        [this] { ID_TRANSPORTADORA_PEDIDO = common::RETORNA_ID_ENTIDADE(db(), m_transportadora->currentText(), common::kRazaoSocial); });
+        [this] { ID_TRANSPORTADORA_PEDIDO = common::RETORNA_ID_ENTIDADE(database(), m_transportadora->currentText(), common::kRazaoSocial); });
     connect(m_transportadora, &platform::ComboBox::changed, this, [this](const QString& text) {
         if (text.isEmpty())
             ID_TRANSPORTADORA_PEDIDO = 0;
@@ -280,7 +275,7 @@ void Form_PedidoVendas::CARREGA_LISTVIEW_PEDIDOS()
 void Form_PedidoVendas::CARREGA_LISTVIEW_PEDIDOS_ITEM()
 {
     m_itens->clear();
-    fillOrderList(m_itens, PedidoVendaItens(db(), empresa()).lista(ID_PEDIDO_VENDA_EDITANDO), u"ID_PEDIDO_VENDA_ITEM"_s,
+    fillOrderList(m_itens, PedidoVendaItens(database(), empresa()).lista(ID_PEDIDO_VENDA_EDITANDO), u"ID_PEDIDO_VENDA_ITEM"_s,
         pedidoItemEditListTexts);
 }
 
@@ -299,7 +294,7 @@ void Form_PedidoVendas::LIMPA_TEXT_PEDIDO()
 
 void Form_PedidoVendas::showCustomer(qint64 idEntidade)
 {
-    m_entidade->setText(nomeCnpjEntidade(db(), idEntidade));
+    m_entidade->setText(nomeCnpjEntidade(database(), idEntidade));
 }
 
 void Form_PedidoVendas::RECEBE_ID_BUSCA_Ped_Venda(qint64 idEntidade)
@@ -315,11 +310,11 @@ void Form_PedidoVendas::CARREGA_DADOS_FORMA_PGTO(qint64 idEntidade)
 {
     m_formaPagamento->setEditText(QString());
     ID_FORMA_PGTO_PEDIDO = 0;
-    const qint64 forma = common::RETORNA_FORMA_PGTO_ENTIDADE(db(), idEntidade);
+    const qint64 forma = common::RETORNA_FORMA_PGTO_ENTIDADE(database(), idEntidade);
     if (forma > 0) {
         ID_FORMA_PGTO_PEDIDO = forma;
         const QSignalBlocker blocker(m_formaPagamento);
-        m_formaPagamento->setEditText(common::RETORNA_DESCRICAO_FORMA_PGTO(db(), forma));
+        m_formaPagamento->setEditText(common::RETORNA_DESCRICAO_FORMA_PGTO(database(), forma));
     }
 }
 
@@ -327,7 +322,7 @@ void Form_PedidoVendas::CARREGA_PEDIDO_VENDA_EDITANTO()
 {
     if (ID_PEDIDO_VENDA_EDITANDO == 0)
         return;
-    const auto row = PedidosVenda(db(), empresa()).carregar(ID_PEDIDO_VENDA_EDITANDO);
+    const auto row = PedidosVenda(database(), empresa()).carregar(ID_PEDIDO_VENDA_EDITANDO);
     if (!row)
         return;
     m_loadedPedido = PedidosVenda::loadedOf(*row);
@@ -338,7 +333,7 @@ void Form_PedidoVendas::CARREGA_PEDIDO_VENDA_EDITANTO()
     showCustomer(ID_CLIENTE_PEDIDO);
     {
         const QSignalBlocker blocker(m_formaPagamento);
-        m_formaPagamento->setEditText(ID_FORMA_PGTO_PEDIDO > 0 ? common::RETORNA_DESCRICAO_FORMA_PGTO(db(), ID_FORMA_PGTO_PEDIDO) : QString());
+        m_formaPagamento->setEditText(ID_FORMA_PGTO_PEDIDO > 0 ? common::RETORNA_DESCRICAO_FORMA_PGTO(database(), ID_FORMA_PGTO_PEDIDO) : QString());
     }
     if (!row->isNull(u"Data_Pedido"_s))
         m_dataPedido->setText(platform::formatDate(row->date(u"Data_Pedido"_s)));
@@ -349,7 +344,7 @@ void Form_PedidoVendas::CARREGA_PEDIDO_VENDA_EDITANTO()
         ID_TRANSPORTADORA_PEDIDO = row->int64(u"ID_ENTIDADE_TRANSP"_s);
     const QSignalBlocker blocker(m_transportadora);
     m_transportadora->setEditText(
-        ID_TRANSPORTADORA_PEDIDO > 0 ? common::RETORNA_NOME_ENTIDADE(db(), ID_TRANSPORTADORA_PEDIDO, common::kRazaoSocial) : QString());
+        ID_TRANSPORTADORA_PEDIDO > 0 ? common::RETORNA_NOME_ENTIDADE(database(), ID_TRANSPORTADORA_PEDIDO, common::kRazaoSocial) : QString());
 }
 
 void Form_PedidoVendas::showStoredTotals(const platform::Row& row)
@@ -369,7 +364,7 @@ void Form_PedidoVendas::showStoredLines()
     CARREGA_LISTVIEW_PEDIDOS_ITEM();
     if (ID_PEDIDO_VENDA_EDITANDO == 0)
         return;
-    if (const auto row = PedidosVenda(db(), empresa()).carregar(ID_PEDIDO_VENDA_EDITANDO))
+    if (const auto row = PedidosVenda(database(), empresa()).carregar(ID_PEDIDO_VENDA_EDITANDO))
         showStoredTotals(*row);
     for (QWidget* total : { m_valorTotalPedido, m_valorFaturado, m_valorAFaturar, m_ttValorPedido })
         markSaved(total);
@@ -401,9 +396,9 @@ void Form_PedidoVendas::ListV_Pedido_Click()
     guarded([this] {
         m_listScreen->CARREGA_LISTVIEW_ITENS_PEDIDO_VENDA_TELA_INICAL(ID_PEDIDO_VENDA_EDITANDO);
         {
-            platform::TransactionRetry::run(db(), [&] {
-                platform::Transaction transaction(db());
-                common::ATUALIZA_TOTAIS_PEDIDO(db(), ID_PEDIDO_VENDA_EDITANDO);
+            platform::TransactionRetry::run(database(), [&] {
+                platform::Transaction transaction(database());
+                common::ATUALIZA_TOTAIS_PEDIDO(database(), ID_PEDIDO_VENDA_EDITANDO);
                 transaction.commit();
             });
         }
@@ -473,7 +468,7 @@ void Form_PedidoVendas::cmd_SalvarPedidoVendas_Click()
         }
     }
     const bool saved = guarded([&] {
-        ID_PEDIDO_VENDA_EDITANDO = PedidosVenda(db(), empresa())
+        ID_PEDIDO_VENDA_EDITANDO = PedidosVenda(database(), empresa())
                                        .SALVAR_PEDIDO_VENDA(PEDIDO_EM_EDICAO ? ID_PEDIDO_VENDA_EDITANDO : 0, header,
                                            common::AuditStamp::fromSession(), m_loadedPedido);
     });
@@ -496,7 +491,7 @@ void Form_PedidoVendas::cmd_Excluir_Pedido_Click()
         return;
     }
     qint64 inPlanning = 0;
-    if (!guarded([&] { inPlanning = common::CONTA_ITENS_PEDIDO_NO_PCP(db(), id); }))
+    if (!guarded([&] { inPlanning = common::CONTA_ITENS_PEDIDO_NO_PCP(database(), id); }))
         return;
     const auto refusePlanning = [](qint64 count) {
         platform::tellError(QString::number(count) + u" - Item(s) já foi/foram adicionado(s) ao PCP\nConsulte PCP."_s);
@@ -509,7 +504,7 @@ void Form_PedidoVendas::cmd_Excluir_Pedido_Click()
         != platform::DialogAnswer::Yes)
         return;
     PedidoDeleted result;
-    if (!guarded([&] { result = PedidosVenda(db(), empresa()).EXCLUIR_PEDIDO_VENDA(id, common::AuditStamp::fromSession()); }))
+    if (!guarded([&] { result = PedidosVenda(database(), empresa()).EXCLUIR_PEDIDO_VENDA(id, common::AuditStamp::fromSession()); }))
         return;
     if (result.outcome == PedidoDeleteOutcome::InPlanning) {
         refusePlanning(result.itemsInPlanning);
@@ -562,7 +557,7 @@ void Form_PedidoVendas::openItemEditing()
     if (ID_PEDIDO_VENDA_ITEM_EDITANDO == 0)
         return;
     guarded([this] {
-        const auto row = PedidoVendaItens(db(), empresa()).carregar(ID_PEDIDO_VENDA_ITEM_EDITANDO);
+        const auto row = PedidoVendaItens(database(), empresa()).carregar(ID_PEDIDO_VENDA_ITEM_EDITANDO);
         if (!row)
             return;
         ITEM_EM_EDICAO = true;
@@ -597,7 +592,7 @@ void Form_PedidoVendas::cmd_SalvarItem_Click()
     bool itemChanged = false;
     const bool saved = guarded([&] {
         try {
-            (void)PedidoVendaItens(db(), empresa())
+            (void)PedidoVendaItens(database(), empresa())
                 .SALVAR_PEDIDO_VENDA_ITEM(ID_PEDIDO_VENDA_EDITANDO, ITEM_EM_EDICAO ? ID_PEDIDO_VENDA_ITEM_EDITANDO : 0, item,
                     common::AuditStamp::fromSession(), ITEM_EM_EDICAO ? m_loadedItem : common::LoadedRecord());
         } catch (const common::DocumentRefused& refused) {
@@ -647,7 +642,7 @@ void Form_PedidoVendas::cmd_excluir_pedido_item_Click()
     const qint64 key = selected->first;
     const QString number = selected->second;
     bool inPlanning = false;
-    if (!guarded([&] { inPlanning = common::ITEM_PEDIDO_NO_PCP(db(), key); }))
+    if (!guarded([&] { inPlanning = common::ITEM_PEDIDO_NO_PCP(database(), key); }))
         return;
     const auto refusePlanning = [] { platform::tellError(u"Item já Adicionado ao PCP. Ação de Exclusão não permitida."_s); };
     if (inPlanning) {
@@ -659,7 +654,7 @@ void Form_PedidoVendas::cmd_excluir_pedido_item_Click()
         return;
     ItemDeleteOutcome outcome = ItemDeleteOutcome::Deleted;
     if (!guarded([&] {
-            outcome = PedidoVendaItens(db(), empresa()).EXCLUIR_PEDIDO_VENDA_ITEM(ID_PEDIDO_VENDA_EDITANDO, key, common::AuditStamp::fromSession());
+            outcome = PedidoVendaItens(database(), empresa()).EXCLUIR_PEDIDO_VENDA_ITEM(ID_PEDIDO_VENDA_EDITANDO, key, common::AuditStamp::fromSession());
         }))
         return;
     if (outcome == ItemDeleteOutcome::InPlanning)
@@ -681,7 +676,7 @@ void Form_PedidoVendas::cmd_baixa_manual_Click()
         return;
     WriteOffOutcome outcome = WriteOffOutcome::WrittenOff;
     if (!guarded([&] {
-            outcome = PedidoVendaItens(db(), empresa()).BAIXA_ITEM_PEDIDO_MANUALMENTE(ID_PEDIDO_VENDA_EDITANDO, key, common::AuditStamp::fromSession());
+            outcome = PedidoVendaItens(database(), empresa()).BAIXA_ITEM_PEDIDO_MANUALMENTE(ID_PEDIDO_VENDA_EDITANDO, key, common::AuditStamp::fromSession());
         }))
         return;
     if (outcome == WriteOffOutcome::NothingOpen)

@@ -5,6 +5,7 @@
 #include "common/ui/AttemptStep.h"
 #include "common/ui/ListAndComboRoutines.h"
 #include "common/ui/LookupCombosTrade.h"
+#include "common/ui/SessionWindowSupport.h"
 #include "common/ui/WindowRoutines.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/ActionButton.h"
@@ -32,10 +33,7 @@ using common::attempt;
 
 namespace {
 
-platform::Database& database()
-{
-    return common::currentSession().database();
-}
+using common::window_support::database;
 
 QFrame* buttonRow(QWidget* parent, const QString& name, std::initializer_list<QPushButton*> buttons)
 {
@@ -51,7 +49,7 @@ QFrame* buttonRow(QWidget* parent, const QString& name, std::initializer_list<QP
     return frame;
 }
 
-QLineEdit* addBox(QWidget* parent, QGridLayout* grid, int row, int column, const QString& name, const QString& label)
+QLineEdit* addGridBox(QWidget* parent, QGridLayout* grid, int row, int column, const QString& name, const QString& label)
 {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
@@ -190,9 +188,9 @@ QWidget* Form_TrackerID::buildMovementPanel()
     grid->addWidget(new QLabel(u"Invoice"_s, m_frameMovimentos), 1, 2);
     grid->addWidget(m_txtInvoice, 2, 2);
     auto* boxes = new QGridLayout;
-    m_txtInvoiceData = addBox(m_frameMovimentos, boxes, 0, 0, u"txt_Invoice_data"_s, u"Data Invoice"_s);
-    m_txtInvoiceValor = addBox(m_frameMovimentos, boxes, 0, 1, u"txt_Invoice_valor"_s, u"Valor Invoice"_s);
-    m_txtInvoicePrevisao = addBox(m_frameMovimentos, boxes, 0, 2, u"txt_Invoice_previsao"_s, u"Data Previsão Chegada"_s);
+    m_txtInvoiceData = addGridBox(m_frameMovimentos, boxes, 0, 0, u"txt_Invoice_data"_s, u"Data Invoice"_s);
+    m_txtInvoiceValor = addGridBox(m_frameMovimentos, boxes, 0, 1, u"txt_Invoice_valor"_s, u"Valor Invoice"_s);
+    m_txtInvoicePrevisao = addGridBox(m_frameMovimentos, boxes, 0, 2, u"txt_Invoice_previsao"_s, u"Data Previsão Chegada"_s);
     grid->addLayout(boxes, 3, 0, 2, 3);
     auto* salvar = platform::makeActionButton(m_frameMovimentos, u"cmd_Salvar_Rastreio_Movimentos"_s, platform::ButtonAction::Save,
                                               u"SALVAR"_s, platform::ButtonText::Shown);

@@ -46,7 +46,7 @@ namespace {
 
 const QString kTagVale = u"Form_VALES"_s;
 const QString kTagPesquisa = u"Form_Vales_Pesquisa"_s;
-const QString kMoney = u"###,##0.00"_s;
+const QString kVoucherMoney = u"###,##0.00"_s;
 using common::kRazaoSocial;
 using common::kTodasEntidades;
 using common::kDescricaoExterna;
@@ -54,7 +54,7 @@ using common::kSemFinalidade;
 
 QString money(const platform::Decimal& value)
 {
-    return platform::formatNumber(value, kMoney);
+    return platform::formatNumber(value, kVoucherMoney);
 }
 
 // Titles are posted and created on the workstation's date.

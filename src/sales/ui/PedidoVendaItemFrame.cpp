@@ -1,8 +1,9 @@
 #include "sales/ui/PedidoVendaItemFrame.h"
 
 #include "common/LookupKinds.h"
-#include "sales/PedidoVendaItemBoxes.h"
+#include "common/ui/SessionWindowSupport.h"
 #include "platform/widgets/WorkedOut.h"
+#include "sales/PedidoVendaItemBoxes.h"
 #include "sales/ui/OrderWidgets.h"
 
 #include "common/LookupRoutinesFiscal.h"
@@ -35,10 +36,7 @@ using platform::Decimal;
 
 namespace {
 
-platform::Database& db()
-{
-    return common::currentSession().database();
-}
+using common::window_support::database;
 
 } // namespace
 
@@ -155,7 +153,7 @@ void PedidoVendaItemFrame::LIMPA_DADOS_PRODUTO()
 
 void PedidoVendaItemFrame::productClicked(platform::ComboBox* combo, int kind)
 {
-    m_idItem = common::RETORNA_ID_ITEM(db(), combo->currentText(), kind);
+    m_idItem = common::RETORNA_ID_ITEM(database(), combo->currentText(), kind);
     CARREGA_DADOS_PRODUTO();
 }
 
@@ -163,7 +161,7 @@ std::optional<platform::Row> PedidoVendaItemFrame::productRow() const
 {
     if (m_idItem == 0)
         return std::nullopt;
-    return db().selectOne(u"SELECT ID_Unidade, ID_NCM, DESCRI_EXT_ITEM, COD_EXT_ITEM FROM ITEM WHERE ID_ITEM = ? AND EXCLUIDO = ?"_s,
+    return database().selectOne(u"SELECT ID_Unidade, ID_NCM, DESCRI_EXT_ITEM, COD_EXT_ITEM FROM ITEM WHERE ID_ITEM = ? AND EXCLUIDO = ?"_s,
         { m_idItem, false });
 }
 
@@ -176,8 +174,8 @@ void PedidoVendaItemFrame::CARREGA_DADOS_PRODUTO()
     const QSignalBlocker blockCode(m_produtosCodigo);
     m_idUnidade = product->int64(u"ID_Unidade"_s);
     m_idNcm = product->int64(u"ID_NCM"_s);
-    m_unidade->setEditText(common::RETORNA_UNIDADE(db(), m_idUnidade));
-    m_ncm->setEditText(m_idNcm > 0 ? common::RETORNA_NCM(db(), m_idNcm, common::kNcmCodigo) : QString());
+    m_unidade->setEditText(common::RETORNA_UNIDADE(database(), m_idUnidade));
+    m_ncm->setEditText(m_idNcm > 0 ? common::RETORNA_NCM(database(), m_idNcm, common::kNcmCodigo) : QString());
     m_produtos->setEditText(product->text(u"DESCRI_EXT_ITEM"_s));
     m_produtosCodigo->setEditText(product->text(u"COD_EXT_ITEM"_s));
 }
@@ -188,7 +186,7 @@ void PedidoVendaItemFrame::CARREGA_UNIDADE_MEDIDA_PRODUTO()
     if (!product)
         return;
     m_idUnidade = product->int64(u"ID_Unidade"_s);
-    m_unidade->setEditText(common::RETORNA_UNIDADE(db(), m_idUnidade));
+    m_unidade->setEditText(common::RETORNA_UNIDADE(database(), m_idUnidade));
 }
 
 PedidoVendaItemBoxes PedidoVendaItemFrame::boxes() const
@@ -201,7 +199,7 @@ void PedidoVendaItemFrame::CALCULA_SUBTOTAL_ITEM()
 {
     std::optional<Decimal> total;
     try {
-        total = boxes().CALCULA_SUBTOTAL_ITEM(&db());
+        total = boxes().CALCULA_SUBTOTAL_ITEM(&database());
     } catch (const platform::DatabaseError&) {
         // Errors are skipped here: the save reports what the database says.
     }
@@ -218,8 +216,8 @@ QString PedidoVendaItemFrame::readDate(PedidoVendaItem& item) const
 
 QString PedidoVendaItemFrame::readItem(PedidoVendaItem& item) const
 {
-    QString refusal = boxes().readNumbersInto(item, &db());
-    platform::TypedBoxes texts(db(), u"PEDIDO_VENDA_ITENS"_s);
+    QString refusal = boxes().readNumbersInto(item, &database());
+    platform::TypedBoxes texts(database(), u"PEDIDO_VENDA_ITENS"_s);
     item.pedidoCliente = texts.text(u"Pedido_Cliente"_s, u"Pedido do Cliente"_s, m_pedidoCliente->text());
     item.nItemPedidoCliente = texts.text(u"N_Item_Pedido_Cliente"_s, u"Nº Item Ped."_s, m_nItemPedidoCliente->text());
     item.contrato = texts.text(u"Contrato"_s, u"Contrato"_s, m_contrato->text());
@@ -241,15 +239,15 @@ void PedidoVendaItemFrame::CARREGA_PEDIDO_VENDA_ITEM_EDITANDO(const platform::Ro
     {
         const QSignalBlocker blockDescription(m_produtos);
         const QSignalBlocker blockCode(m_produtosCodigo);
-        m_produtos->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(db(), m_idItem, common::kDescricaoExterna));
-        m_produtosCodigo->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(db(), m_idItem, common::kCodigoExterno));
+        m_produtos->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(database(), m_idItem, common::kDescricaoExterna));
+        m_produtosCodigo->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(database(), m_idItem, common::kCodigoExterno));
     }
-    m_unidade->setEditText(common::RETORNA_UNIDADE(db(), m_idUnidade));
+    m_unidade->setEditText(common::RETORNA_UNIDADE(database(), m_idUnidade));
     // The quantity and the price the user edits show every place their columns keep, as stored;
     // the computed total keeps its mask.
     const auto stored = [this, &row](QLineEdit* box, const QString& column) {
         if (!row.isNull(column))
-            box->setText(platform::boxText(db(), u"PEDIDO_VENDA_ITENS"_s, column, row.value(column)));
+            box->setText(platform::boxText(database(), u"PEDIDO_VENDA_ITENS"_s, column, row.value(column)));
     };
     stored(m_quantidade, u"Quantidade"_s);
     stored(m_valorUnitario, u"Valor_Unitario"_s);
@@ -275,14 +273,14 @@ void PedidoVendaItemFrame::CARREGA_PEDIDO_VENDA_ITEM_EDITANDO(const platform::Ro
     plain(m_seguro, u"Valor_Seguro"_s);
     plain(m_outras, u"Valor_Outras"_s);
     m_idNcm = row.int64(u"ID_NCM"_s);
-    m_ncm->setEditText(m_idNcm > 0 ? common::RETORNA_NCM(db(), m_idNcm, common::kNcmCodigo) : QString());
+    m_ncm->setEditText(m_idNcm > 0 ? common::RETORNA_NCM(database(), m_idNcm, common::kNcmCodigo) : QString());
     m_idVendedor = row.int64(u"ID_ENTIDADE_VENDEDOR"_s);
-    m_representante->setEditText(m_idVendedor > 0 ? common::RETORNA_NOME_ENTIDADE(db(), m_idVendedor, common::kRazaoSocial) : QString());
+    m_representante->setEditText(m_idVendedor > 0 ? common::RETORNA_NOME_ENTIDADE(database(), m_idVendedor, common::kRazaoSocial) : QString());
     plain(m_comissao, u"Percentual_Rep"_s);
     text(m_nItemPedidoCliente, u"N_Item_Pedido_Cliente"_s);
     if (row.int64(u"ID_RASTREIO"_s) > 0) {
         m_idRastreio = row.int64(u"ID_RASTREIO"_s);
-        m_tracker->setEditText(common::RETORNA_DESCRICAO_RASTREIO(db(), m_idRastreio));
+        m_tracker->setEditText(common::RETORNA_DESCRICAO_RASTREIO(database(), m_idRastreio));
     }
     // The stored line value stands, as it was typed or worked out.
     m_subtotal->markWorkedOut();

@@ -28,7 +28,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kSearchTag = u"Form_PedidoVendas_Pesquisa"_s;
+const QString kListSearchTag = u"Form_PedidoVendas_Pesquisa"_s;
 
 } // namespace
 
@@ -92,7 +92,7 @@ PedidoVendaListScreen::PedidoVendaListScreen(QWidget* parent)
     layout->addLayout(bottom);
 
     connect(atualiza, &QPushButton::clicked, this, &PedidoVendaListScreen::CARREGA_LISTVIEW_PEDIDOS);
-    connect(pesquisa, &QPushButton::clicked, this, [this] { partners::ABRIR_PESQUISA_ENTIDADE(kSearchTag, window()); });
+    connect(pesquisa, &QPushButton::clicked, this, [this] { partners::ABRIR_PESQUISA_ENTIDADE(kListSearchTag, window()); });
     connect(m_cliente, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!text.isEmpty())
             return;
@@ -100,7 +100,7 @@ PedidoVendaListScreen::PedidoVendaListScreen(QWidget* parent)
         CARREGA_LISTVIEW_PEDIDOS();
     });
     common::searchProtocol(common::SearchKind::Partner)
-        .registerReceiver(kSearchTag, this, [this](qint64 id) { RECEBE_ID_BUSCA_Ped_Venda_Pesquisa(id); });
+        .registerReceiver(kListSearchTag, this, [this](qint64 id) { RECEBE_ID_BUSCA_Ped_Venda_Pesquisa(id); });
 }
 
 template <typename Fill> void PedidoVendaListScreen::filled(Fill&& fill)

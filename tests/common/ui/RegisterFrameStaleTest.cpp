@@ -25,9 +25,9 @@ namespace {
 using namespace Qt::StringLiterals;
 
 // A register over CCUSTO, as the cost-centre window is built on the frame.
-class CostCentres : public common::RegisterFrame {
+class StaleCostCentres : public common::RegisterFrame {
 public:
-    CostCentres()
+    StaleCostCentres()
         : common::RegisterFrame(options())
     {
         addListColumn(u"Centro de Custo"_s, 300, u"Descricao"_s);
@@ -66,7 +66,7 @@ protected:
     }
 
     // The window opened on the row, its box typed, while the other workstation acts; then saved.
-    QString saveAfter(CostCentres& window, qint64 key, const std::function<void(platform::Database& other)>& meanwhile)
+    QString saveAfter(StaleCostCentres& window, qint64 key, const std::function<void(platform::Database& other)>& meanwhile)
     {
         auto* list = window.findChild<platform::ListView*>(u"lstv_CentroCusto"_s);
         const int row = list->listModel()->findRow(QString::number(key), platform::FindCriterion::Text);
@@ -88,7 +88,7 @@ protected:
 TEST_F(StaleWindows, ChangedMeanwhileARegisterFrameRefusesTheLaterSaveAndShowsTheStoredRow)
 {
     const qint64 key = addRow(u"Usinagem"_s);
-    CostCentres window;
+    StaleCostCentres window;
     window.resize(500, 400);
     window.show();
 
@@ -116,7 +116,7 @@ TEST_F(StaleWindows, ChangedMeanwhileARegisterFrameRefusesTheLaterSaveAndShowsTh
 TEST_F(StaleWindows, ChangedMeanwhileARegisterFrameRefusesARowDeletedMeanwhileAndKeepsTheTyping)
 {
     const qint64 key = addRow(u"Pintura"_s);
-    CostCentres window;
+    StaleCostCentres window;
     window.resize(500, 400);
     window.show();
 

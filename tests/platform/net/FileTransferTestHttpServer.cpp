@@ -35,7 +35,7 @@ ZCJC/TWCegob/CEWd69CL+bj7YnGyDkxArDQn2KDRAERqf92uhznZ1i4
 -----END PRIVATE KEY-----
 )";
 
-constexpr int waitMs = 5000;
+constexpr int httpWaitMs = 5000;
 
 QByteArray reason(int status)
 {
@@ -138,11 +138,11 @@ void TestHttpServer::run(std::promise<quint16>* ready)
         const std::unique_ptr<QTcpSocket> socket(server->nextPendingConnection());
         if (!socket)
             continue;
-        if (auto* tls = qobject_cast<QSslSocket*>(socket.get()); tls && !tls->waitForEncrypted(waitMs))
+        if (auto* tls = qobject_cast<QSslSocket*>(socket.get()); tls && !tls->waitForEncrypted(httpWaitMs))
             continue;
         QByteArray request;
         while (!request.contains("\r\n\r\n") && request.size() < 65536) {
-            if (socket->bytesAvailable() == 0 && !socket->waitForReadyRead(waitMs))
+            if (socket->bytesAvailable() == 0 && !socket->waitForReadyRead(httpWaitMs))
                 break;
             request += socket->readAll();
         }
@@ -152,10 +152,10 @@ void TestHttpServer::run(std::promise<quint16>* ready)
         const Answer answer = answerFor(QString::fromUtf8(words.at(1)));
         socket->write("HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reason(answer.status)
             + "\r\nContent-Length: " + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n" + answer.body);
-        while (socket->bytesToWrite() > 0 && socket->waitForBytesWritten(waitMs)) { }
+        while (socket->bytesToWrite() > 0 && socket->waitForBytesWritten(httpWaitMs)) { }
         socket->disconnectFromHost();
         if (socket->state() != QAbstractSocket::UnconnectedState)
-            socket->waitForDisconnected(waitMs);
+            socket->waitForDisconnected(httpWaitMs);
     }
 }
 

@@ -17,7 +17,7 @@ using net_testing::writeZip;
 using net_testing::ZipEntry;
 using platform::ZipArchive;
 
-QByteArray readAll(const QString& path)
+QByteArray readZipBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -59,8 +59,8 @@ TEST(ZipArchive, UnpacksFilesAndFoldersWithTheirExactBytes)
     EXPECT_EQ(tree(box.target),
         (QStringList { QStringLiteral("Cotacao_Cambial.rpt"), QStringLiteral("outra"), QStringLiteral("outra/pasta"),
             QStringLiteral("outra/pasta/x.rpt"), QStringLiteral("sub"), QStringLiteral("sub/logo.bin"), QStringLiteral("vazio.rpt") }));
-    EXPECT_EQ(readAll(box.target + QStringLiteral("/sub/logo.bin")), binary);
-    EXPECT_EQ(readAll(box.target + QStringLiteral("/Cotacao_Cambial.rpt")), QByteArrayLiteral("<relatorio/>"));
+    EXPECT_EQ(readZipBytes(box.target + QStringLiteral("/sub/logo.bin")), binary);
+    EXPECT_EQ(readZipBytes(box.target + QStringLiteral("/Cotacao_Cambial.rpt")), QByteArrayLiteral("<relatorio/>"));
     EXPECT_EQ(result.files.size(), 4);
 }
 
@@ -129,7 +129,7 @@ TEST(ZipArchive, AFailureHalfWayRemovesOnlyWhatItWrote)
     const auto result = ZipArchive::extractAll(box.archive, box.target);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(tree(box.target), QStringList { QStringLiteral("b.rpt") });
-    EXPECT_EQ(readAll(existing.fileName()), QByteArrayLiteral("do usuario"));
+    EXPECT_EQ(readZipBytes(existing.fileName()), QByteArrayLiteral("do usuario"));
 }
 
 TEST(ZipArchive, DamagedOrMissingArchivesGiveAMessage)

@@ -18,7 +18,7 @@ using platform::Decimal;
 
 namespace {
 
-const char* kDefinition = R"(<report title="Lançamentos por Cliente" period="range">
+const char* kRenderDefinition = R"(<report title="Lançamentos por Cliente" period="range">
   <query company="L.ID_EMPRESA"><![CDATA[
     SELECT L.ID, L.DATA, L.CLIENTE, L.DESCRICAO, L.VALOR, L.QUANT FROM LANCAMENTOS L
      WHERE {selection} ORDER BY L.CLIENTE, L.ID
@@ -58,7 +58,7 @@ protected:
 
     ReportContent load(const QString& formula, qint64 company = 1)
     {
-        return ReportLoader(db()).load(DefinitionReader::read(kDefinition, QStringLiteral("Lancamentos.rpt")), {}, formula, company,
+        return ReportLoader(db()).load(DefinitionReader::read(kRenderDefinition, QStringLiteral("Lancamentos.rpt")), {}, formula, company,
             { { QStringLiteral("company"), company } });
     }
 

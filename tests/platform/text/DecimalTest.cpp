@@ -1,4 +1,5 @@
 #include "platform/text/Decimal.h"
+#include "DecimalText.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,7 @@ using platform::RoundingMode;
 
 namespace {
 
-Decimal dec(const char* machineText)
-{
-    const auto value = Decimal::fromSql(QString::fromLatin1(machineText));
-    if (!value)
-        throw std::invalid_argument(machineText);
-    return *value;
-}
+using testing_support::dec;
 
 struct SqlCase {
     const char* text;

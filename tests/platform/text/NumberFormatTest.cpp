@@ -1,4 +1,5 @@
 #include "platform/text/NumberFormat.h"
+#include "DecimalText.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +11,7 @@ using platform::Decimal;
 
 namespace {
 
-Decimal dec(const char* machineText)
-{
-    const auto value = Decimal::fromSql(QString::fromLatin1(machineText));
-    if (!value)
-        throw std::invalid_argument(machineText);
-    return *value;
-}
+using testing_support::dec;
 
 struct FormatCase {
     const char* value; // machine text

@@ -15,7 +15,7 @@ using platform::DialogAnswer;
 
 namespace {
 
-Decimal dec(const char* text)
+Decimal decOrZero(const char* text)
 {
     return Decimal::fromSql(QString::fromLatin1(text)).value_or(Decimal());
 }
@@ -74,8 +74,8 @@ std::vector<LeavingRow> itemAndFiscalRows()
                 EXPECT_EQ(told.value(told.size() - 1), u"Salvo com Sucesso"_s);
                 const auto item = storedItem(desk, n);
                 ASSERT_TRUE(item);
-                EXPECT_EQ(item->decimal(u"MARKUP"_s), dec("11"));
-                EXPECT_EQ(item->decimal(u"VALOR_VENDA"_s), dec("11.10")) << "the sale value of the markup before";
+                EXPECT_EQ(item->decimal(u"MARKUP"_s), decOrZero("11"));
+                EXPECT_EQ(item->decimal(u"VALOR_VENDA"_s), decOrZero("11.10")) << "the sale value of the markup before";
             } },
         { "items/ui/ItemBoxes.cpp cbo_NCM_LostFocus: the NCM of the typed code", "form_ITEM",
             [](BoxLeavingDesk& desk, QWidget* window, int n) { return newItem(desk, window, n); }, "cbo_NCM", [](BoxLeavingDesk& desk, int n) { return ncmCode(desk, n); }, "cmd_SalvarProduto",
@@ -107,8 +107,8 @@ std::vector<LeavingRow> itemAndFiscalRows()
             [](BoxLeavingDesk& desk, int n, const QStringList& told) {
                 const auto stored = storedException(desk, ncmCode(desk, kDifferenceNcm + n));
                 ASSERT_TRUE(stored) << told.join(u" | "_s).toStdString();
-                EXPECT_EQ(stored->decimal(u"ICMS_INTERNO"_s), dec("25"));
-                EXPECT_EQ(stored->decimal(u"DIFERENCIAL_ALIQUOTA_INTER"_s), dec("25") - stored->decimal(u"ICMS_INTER_ESTADUAL"_s))
+                EXPECT_EQ(stored->decimal(u"ICMS_INTERNO"_s), decOrZero("25"));
+                EXPECT_EQ(stored->decimal(u"DIFERENCIAL_ALIQUOTA_INTER"_s), decOrZero("25") - stored->decimal(u"ICMS_INTER_ESTADUAL"_s))
                     << "the difference of the rates before";
             } },
         { "platform/widgets/ComboBox.cpp the folded-name pick: a typed state (NCM exception)", "Form_Excecao_NCM",

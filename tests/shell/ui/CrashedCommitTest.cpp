@@ -42,7 +42,7 @@ using namespace Qt::StringLiterals;
 using platform::DatabaseError;
 using platform::DatabaseFailure;
 
-constexpr int kTimeoutSeconds = 2;
+constexpr int kCrashTimeoutSeconds = 2;
 
 enum class Crash { ProcessKilled, ImmediateRestart };
 
@@ -191,7 +191,7 @@ TEST_F(CrashedAtTheCommit, ANewRegisterRowIsStoredOnceAtTheFirstClickOnceTheServ
     const QString save = u"cmd_SalvarCentrodeCusto"_s;
     for (const CrashCase& crash : kCrashes) {
         SCOPED_TRACE(crash.name);
-        testing_support::ShortTimeOutSession session(m_run, kTimeoutSeconds);
+        testing_support::ShortTimeOutSession session(m_run, kCrashTimeoutSeconds);
         QPointer<QWidget> window = open(u"Form_CentroCusto"_s);
         ASSERT_FALSE(window.isNull());
         auto* frame = qobject_cast<common::RegisterFrame*>(window.data());
@@ -251,7 +251,7 @@ TEST_F(CrashedAtTheCommit, ASalesOrderLineIsStoredOnceAtTheFirstClickOnceTheServ
             return count(u"SELECT COUNT(*) FROM PEDIDO_VENDA_ITENS WHERE ID_PEDIDO_VENDA = ? AND Pedido_Cliente = ? AND EXCLUIDO = ?"_s,
                 { order, typed, false });
         };
-        testing_support::ShortTimeOutSession session(m_run, kTimeoutSeconds);
+        testing_support::ShortTimeOutSession session(m_run, kCrashTimeoutSeconds);
         QPointer<QWidget> window = open(u"Form_PedidoVendas"_s);
         ASSERT_FALSE(window.isNull());
         ASSERT_TRUE(testing_support::openListed(window, u"ListV_Pedido"_s, order)) << "the order is listed";

@@ -206,7 +206,7 @@ TEST_F(Escape, WorkOnAStoredDocumentIsLeftOnlyWhenTheUserSaysSo)
 }
 
 // Replaces the box's text by typing, as a user selecting what is there and typing over it.
-void typeOver(QWidget* window, const QString& name, const QString& text)
+void typeOverBox(QWidget* window, const QString& name, const QString& text)
 {
     auto* control = window->findChild<QWidget*>(name);
     ASSERT_NE(control, nullptr) << name.toStdString();
@@ -259,8 +259,8 @@ TEST_F(Escape, WorkSavedInItsWindowClosesWithoutAQuestion)
         return [=](QWidget* w, const QString& mark) {
             clickOn(w, QString::fromLatin1(add));
             for (const auto& [box, text] : boxes)
-                typeOver(w, QString::fromLatin1(box), text);
-            typeOver(w, QString::fromLatin1(marked), mark);
+                typeOverBox(w, QString::fromLatin1(box), text);
+            typeOverBox(w, QString::fromLatin1(marked), mark);
         };
     };
     const Case cases[] = {
@@ -297,37 +297,37 @@ TEST_F(Escape, WorkSavedInItsWindowClosesWithoutAQuestion)
                 clickOn(w, u"cmd_add_excecao"_s);
                 pickIn(w, u"cbo_NCM"_s, u"73181500"_s);
                 pickIn(w, u"cbo_UF_Destino"_s, u"SP"_s);
-                typeOver(w, u"txt_ICMS_Interno"_s, u"17"_s);
+                typeOverBox(w, u"txt_ICMS_Interno"_s, u"17"_s);
             },
             "cmd_SalvarUnidadeMedida", u"SELECT COUNT(*) FROM NCM_EXCECOES_ESTADO"_s, {}, 1 },
         { "Form_ListaPrecos",
             [](QWidget* w, const QString& mark) {
                 clickOn(w, u"Cmd_ADDLISTA"_s);
-                typeOver(w, u"txt_NomeLista"_s, mark);
+                typeOverBox(w, u"txt_NomeLista"_s, mark);
             },
             "cmd_Salvar_Lista", u"SELECT COUNT(*) FROM LISTA_PRECO WHERE Nome_Lista = ?"_s },
         { "Form_CotacaoCambial",
             [](QWidget* w, const QString&) {
                 clickOn(w, u"cmd_AddCotacao"_s);
                 pickIn(w, u"cbo_Moeda"_s, u"Dolar"_s);
-                typeOver(w, u"txt_DtCotacao"_s, u"14/03/2025"_s);
-                typeOver(w, u"txt_ValorVenda"_s, u"5,10"_s);
-                typeOver(w, u"txt_ValorCompra"_s, u"5,04"_s);
+                typeOverBox(w, u"txt_DtCotacao"_s, u"14/03/2025"_s);
+                typeOverBox(w, u"txt_ValorVenda"_s, u"5,10"_s);
+                typeOverBox(w, u"txt_ValorCompra"_s, u"5,04"_s);
             },
             "cmd_SalvarCotacao", u"SELECT COUNT(*) FROM COTACAO_CAMBIAL"_s },
         { "Form_ENTIDADE",
             [](QWidget* w, const QString& mark) {
                 clickOn(w, u"cmd_NovoRegistro"_s);
-                typeOver(w, u"txt_RazaoSocial"_s, mark);
-                typeOver(w, u"txt_CNPJ"_s, u"11222333000181"_s);
+                typeOverBox(w, u"txt_RazaoSocial"_s, mark);
+                typeOverBox(w, u"txt_CNPJ"_s, u"11222333000181"_s);
                 clickOn(w, u"chk_Cliente"_s);
             },
             "cmd_SalvarEntidade", u"SELECT COUNT(*) FROM ENTIDADE WHERE RazaoSocial = ?"_s, {}, 1 },
         { "form_ITEM",
             [](QWidget* w, const QString& mark) {
                 clickOn(w, u"cmd_NovoRegistro"_s);
-                typeOver(w, u"txt_DescricaoComercial"_s, mark);
-                typeOver(w, u"txt_DesenhoComercial"_s, u"QX-71"_s);
+                typeOverBox(w, u"txt_DescricaoComercial"_s, mark);
+                typeOverBox(w, u"txt_DesenhoComercial"_s, u"QX-71"_s);
                 pickIn(w, u"cbo_FinalidadeProduto"_s, u"VENDA"_s);
                 pickIn(w, u"cbo_UnMedida"_s, u"PC"_s);
             },
@@ -336,7 +336,7 @@ TEST_F(Escape, WorkSavedInItsWindowClosesWithoutAQuestion)
         { "Form_MaquinasEquipamentos",
             [](QWidget* w, const QString& mark) {
                 clickOn(w, u"cmd_NovoRegistro"_s);
-                typeOver(w, u"txt_DescricaoEquipaento"_s, mark);
+                typeOverBox(w, u"txt_DescricaoEquipaento"_s, mark);
                 pickIn(w, u"cbo_AtivoRevenda"_s, u"Ativo"_s);
                 pickIn(w, u"cbo_Status"_s, u"Ativo"_s);
             },
@@ -344,7 +344,7 @@ TEST_F(Escape, WorkSavedInItsWindowClosesWithoutAQuestion)
         // The partner found through the search box first, as a user finds it.
         { "Form_Mapa_CContabil",
             [](QWidget* w, const QString&) {
-                typeOver(w, u"txt_Entidade_Pesquisa"_s, u"Alf"_s);
+                typeOverBox(w, u"txt_Entidade_Pesquisa"_s, u"Alf"_s);
                 clickRowOf(w, u"lstv_Entidades"_s, false);
                 clickOn(w, u"cmd_NOVO"_s);
                 pickIn(w, u"cbo_Empresa"_s, u"Alfa Ltda"_s);
@@ -354,31 +354,31 @@ TEST_F(Escape, WorkSavedInItsWindowClosesWithoutAQuestion)
             [](QWidget* w, const QString& mark) {
                 clickOn(w, u"cmd_AdicionarItens"_s);
                 pickIn(w, u"cbo_Produto"_s, u"CHAPA XOLVEN 3MM"_s);
-                typeOver(w, u"txt_Quantidade"_s, u"4"_s);
-                typeOver(w, u"txt_PrazoEntrega"_s, u"20/03/2025"_s);
-                typeOver(w, u"txt_ReferenciaCliente"_s, mark);
+                typeOverBox(w, u"txt_Quantidade"_s, u"4"_s);
+                typeOverBox(w, u"txt_PrazoEntrega"_s, u"20/03/2025"_s);
+                typeOverBox(w, u"txt_ReferenciaCliente"_s, mark);
             },
             "cmd_SalvarItem", u"SELECT COUNT(*) FROM COMPRAS_REQUISICAO WHERE Referencia_Cliente = ?"_s,
             [](Escape& t) { (void)t.item(u"CHAPA XOLVEN 3MM"_s); } },
         { "Form_TrackerID",
             [](QWidget* w, const QString& mark) {
                 clickOn(w, u"cmd_Add"_s);
-                typeOver(w, u"txt_Descricao_Rastreio"_s, mark);
+                typeOverBox(w, u"txt_Descricao_Rastreio"_s, mark);
             },
             "cmd_Salvar", u"SELECT COUNT(*) FROM RASTREIO WHERE DESCRICAO_RASTREIO = ?"_s },
         { "Form_RASTREIO_MANUTENCAO",
             [](QWidget* w, const QString&) {
                 clickOn(w, u"cmd_NOVO"_s);
                 pickIn(w, u"cbo_Produtos"_s, u"VALVULA TRENMOR"_s);
-                typeOver(w, u"txt_Dt_Manutencao"_s, u"12/03/2025"_s);
+                typeOverBox(w, u"txt_Dt_Manutencao"_s, u"12/03/2025"_s);
             },
             "cmd_CONFIRMAR", u"SELECT COUNT(*) FROM R_MANUTENCAO"_s, [](Escape& t) { (void)t.item(u"VALVULA TRENMOR"_s); } },
         { "Form_PCP",
             [](QWidget* w, const QString&) {
                 ASSERT_TRUE(testing_support::tickRow(testing_support::find<platform::ListView>(w, u"LstV_PCP_OP"_s), 0));
                 clickOn(w, u"cmd_itens"_s);
-                typeOver(w, u"txt_DataInicioProducao"_s, u"17/03/2025"_s);
-                typeOver(w, u"txt_PrazoEntrega"_s, u"28/03/2025"_s);
+                typeOverBox(w, u"txt_DataInicioProducao"_s, u"17/03/2025"_s);
+                typeOverBox(w, u"txt_PrazoEntrega"_s, u"28/03/2025"_s);
             },
             "cmd_CriarOF", u"SELECT COUNT(*) FROM ORDEM_PRODUCAO"_s, [](Escape& t) { t.plannedLine(); } },
         { "Form_AliquotasEstado",
@@ -387,7 +387,7 @@ TEST_F(Escape, WorkSavedInItsWindowClosesWithoutAQuestion)
                 const int sp = testing_support::rowWith(states, 1, u"SP"_s);
                 ASSERT_GE(sp, 0);
                 testing_support::doubleClickRow(states, sp);
-                typeOver(w, u"txt_ICMS_Interno"_s, u"18"_s);
+                typeOverBox(w, u"txt_ICMS_Interno"_s, u"18"_s);
             },
             "cmd_SalvarUnidadeMedida", u"SELECT COUNT(*) FROM ESTADOS WHERE UF = 'SP' AND ICMS_INTERNO = 18"_s },
         { "Form_Uusarios_Empresas",
@@ -405,7 +405,7 @@ TEST_F(Escape, WorkSavedInItsWindowClosesWithoutAQuestion)
             [](QWidget* w, const QString&) {
                 clickRowOf(w, u"lstv_empresa"_s, true);
                 for (const char* box : { "txt_Aliq_PIS", "txt_Aliq_COFINS", "txt_Aliq_PIS_ST", "txt_Aliq_COFINS_ST", "txt_cred_ICMS" })
-                    typeOver(w, QString::fromLatin1(box), u"1,65"_s);
+                    typeOverBox(w, QString::fromLatin1(box), u"1,65"_s);
             },
             "cmd_SalvarCotacao", u"SELECT COUNT(*) FROM EMPRESAS WHERE ALIQ_PIS > 1"_s },
         // After the user mapping: a new user gets pairs of its own.

@@ -42,7 +42,7 @@ struct Desk {
     QDate day;
 };
 
-qint64 newPartner(platform::Database& db, const QString& name)
+qint64 newLinePartner(platform::Database& db, const QString& name)
 {
     return db.insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s,
         { { u"RazaoSocial"_s, name }, { u"Fantasia"_s, name }, { u"Tipo_Fornecedor"_s, true }, { u"Tipo_Cliente"_s, true } });
@@ -120,7 +120,7 @@ void PrintTo(const DocumentCase& c, std::ostream* out)
 
 // Goods-in: the supplier's invoice opened from the list, its volumes' mark typed, a line of a
 // purchase product stored from the items page.
-qint64 storedReceipt(const Desk& desk)
+qint64 storedLineReceipt(const Desk& desk)
 {
     platform::Database& db = desk.db;
     static_cast<void>(db.insert(u"ESTOQUE_DEPOSITOS"_s, u"ID_ESTOQUE_DEPOSITO"_s, { { u"Nome_Deposito"_s, u"Almoxarifado"_s }, { u"EXCLUIDO"_s, false } }));
@@ -132,7 +132,7 @@ qint64 storedReceipt(const Desk& desk)
             { u"DESCRI_INT_ITEM"_s, u"Chapa Galvanizada"_s }, { u"COD_INT_ITEM"_s, u"CG-3"_s }, { u"ID_Unidade"_s, unitOf(db, u"PC"_s) },
             { u"ID_NCM"_s, testing_support::storedNcm(db, u"72104910"_s) }, { u"EXCLUIDO"_s, false } }));
     return db.insert(u"NOTA_FISCAL_ENTRADA"_s, u"ID_NOTA_FISCAL_ENTRADA"_s,
-        { { u"ID_EMPRESA"_s, desk.company }, { u"ID_ENTIDADE"_s, newPartner(db, u"Zeta Aços"_s) }, { u"NUMERO_NFe"_s, 512 },
+        { { u"ID_EMPRESA"_s, desk.company }, { u"ID_ENTIDADE"_s, newLinePartner(db, u"Zeta Aços"_s) }, { u"NUMERO_NFe"_s, 512 },
             { u"DATA_EMISSAO"_s, desk.day }, { u"DATA_ENTRADA"_s, desk.day }, { u"CHAVE_NFE"_s, QString(44, u'3') },
             { u"ID_CFOP_PADRAO"_s, testing_support::storedCfop(db, u"1102"_s) }, { u"EXCLUIDO"_s, false } });
 }
@@ -174,7 +174,7 @@ qint64 storedPurchaseOrder(const Desk& desk)
 {
     storedProduct(desk.db, u"CHAPA ACO 2MM"_s, u"CH-2"_s);
     return desk.db.insert(u"COMPRAS_PEDIDO"_s, u"ID_PEDIDO_COMPRA"_s,
-        { { u"ID_EMPRESA"_s, desk.company }, { u"ID_ENTIDADE"_s, newPartner(desk.db, u"Fornecedor Sete"_s) },
+        { { u"ID_EMPRESA"_s, desk.company }, { u"ID_ENTIDADE"_s, newLinePartner(desk.db, u"Fornecedor Sete"_s) },
             { u"DATA_CADASTRO"_s, desk.day } });
 }
 
@@ -192,7 +192,7 @@ void storeAPurchaseOrderLine(QWidget* window, testing_support::QuestionsOnScreen
 
 // The invoice: a stored one, whole enough for its header's CONFIRMAR, shown as its list shows
 // it; an item of a product stored from the items page.
-qint64 storedInvoice(const Desk& desk)
+qint64 storedLineInvoice(const Desk& desk)
 {
     storedProduct(desk.db, u"EIXO RETIFICADO"_s, u"E-7"_s);
     // The reference lists bring no IPI framing code; installations register "999".
@@ -200,7 +200,7 @@ qint64 storedInvoice(const Desk& desk)
         { { u"COD"_s, u"999"_s }, { u"Descricao"_s, u"TRIBUTACAO NORMAL IPI; OUTROS"_s }, { u"EXCLUIDO"_s, false } }));
     using namespace invoicing;
     return desk.db.insert(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s,
-        { { u"ID_EMPRESA"_s, desk.company }, { u"NUMERO_NFe"_s, 321 }, { u"ID_ENTIDADE_CLIENTE"_s, newPartner(desk.db, u"Cliente Ltda"_s) },
+        { { u"ID_EMPRESA"_s, desk.company }, { u"NUMERO_NFe"_s, 321 }, { u"ID_ENTIDADE_CLIENTE"_s, newLinePartner(desk.db, u"Cliente Ltda"_s) },
             { u"SERIE"_s, seriesList().front() }, { u"TIPO_OPERACAO"_s, kExitOperation },
             { u"DESTINO_OPERACAO"_s, operationDestinations().front() }, { u"TIPO_EMISSAO"_s, emissionTypes().front() },
             { u"FINALIDADE_EMISSAO"_s, emissionPurposes().front() }, { u"CONSUMIDOR_FINAL"_s, finalConsumerChoices().front() },
@@ -268,7 +268,7 @@ void invoiceTotalsAsStored(QWidget* window, platform::Database& db, qint64 id)
 const QString kInvoiceLines = u"SELECT COUNT(*) FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA = ?"_s;
 
 const DocumentCase kCases[] = {
-    { "GoodsIn", "Form_RecebimentoMaterial", storedReceipt,
+    { "GoodsIn", "Form_RecebimentoMaterial", storedLineReceipt,
         openReceipt,
         [](QWidget* w) { testing_support::typeInto(w, u"txt_Marca"_s, u"ACME"_s); },
         [](QWidget* w) { return boxOf(w, u"txt_Marca"_s); }, u"ACME"_s, storeAReceiptLine,
@@ -276,7 +276,7 @@ const DocumentCase kCases[] = {
         u"SELECT MARCA_VOLUME FROM NOTA_FISCAL_ENTRADA WHERE ID_NOTA_FISCAL_ENTRADA = ?"_s,
         saveReceipt, Leaving::Asks, receiptTotals },
     // The same with the mouse: the freight picked through its list.
-    { "GoodsInPicked", "Form_RecebimentoMaterial", storedReceipt,
+    { "GoodsInPicked", "Form_RecebimentoMaterial", storedLineReceipt,
         openReceipt,
         [](QWidget* w) { testing_support::pickFromList(find<platform::ComboBox>(w, u"cbo_FreteporConta"_s), u"2 - de terceiros"_s); },
         [](QWidget* w) { return find<platform::ComboBox>(w, u"cbo_FreteporConta"_s)->currentText(); }, u"2 - de terceiros"_s,
@@ -293,7 +293,7 @@ const DocumentCase kCases[] = {
         [](QWidget* w, platform::Database&, qint64) { EXPECT_EQ(boxOf(w, u"txt_tt_produtos"_s).toStdString(), "R$ 25,00"); } },
     // The invoice's notes are typed on a stored invoice without EDITAR, and stored by the
     // notes page's own CONFIRMAR.
-    { "InvoiceNotes", "Form_FATURAMENTO", storedInvoice,
+    { "InvoiceNotes", "Form_FATURAMENTO", storedLineInvoice,
         [](QWidget* w, qint64 id) {
             return testing_support::showInvoice(w, id) && testing_support::clickTab(w, kInvoiceTabs, kNotesTab);
         },
@@ -307,7 +307,7 @@ const DocumentCase kCases[] = {
         Leaving::Asks, invoiceTotalsAsStored },
     // The header opened for change with EDITAR: the window refuses every close until it is
     // stored, as it always did.
-    { "InvoiceHeaderOpenForChange", "Form_FATURAMENTO", storedInvoice,
+    { "InvoiceHeaderOpenForChange", "Form_FATURAMENTO", storedLineInvoice,
         [](QWidget* w, qint64 id) {
             if (!testing_support::showInvoice(w, id) || !testing_support::clickTab(w, kInvoiceTabs, u"Cabeçalho"_s))
                 return false;

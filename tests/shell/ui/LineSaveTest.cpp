@@ -42,7 +42,7 @@ qint64 productForSale(platform::Database& db)
             { u"EXCLUIDO"_s, false } });
 }
 
-void closeByTitleBar(QWidget* window)
+void closeLineByTitleBar(QWidget* window)
 {
     auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
     ASSERT_NE(frame, nullptr);
@@ -113,7 +113,7 @@ TEST_F(SalesOrderLine, TheHeadersUnsavedChangeStillAsksOnEveryWayOutAndYesStores
     testing_support::click(window, u"cmd_FecharAdicionarItem"_s);
     const QStringList stored = testing_support::everyStoredRow(m_run.db());
     const std::pair<const char*, std::function<void()>> ways[] = {
-        { "the title bar's ✕", [&] { closeByTitleBar(window); } },
+        { "the title bar's ✕", [&] { closeLineByTitleBar(window); } },
         { "Esc", [&] { testing_support::pressEscape(window); } },
         { "the order's VOLTAR", [&] { testing_support::click(window, u"cmd_fechar_registro"_s); } },
     };
@@ -130,7 +130,7 @@ TEST_F(SalesOrderLine, TheHeadersUnsavedChangeStillAsksOnEveryWayOutAndYesStores
     }
     testing_support::QuestionsOnScreen questions;
     questions->answerMessage(DialogAnswer::Yes);
-    closeByTitleBar(window);
+    closeLineByTitleBar(window);
     QApplication::processEvents();
     EXPECT_EQ(testing_support::messageTexts(*questions).count(kLeaving), 1);
     EXPECT_TRUE(window.isNull() || !window->isVisible()) << "stayed open on Yes";
@@ -151,7 +151,7 @@ TEST_F(SalesOrderLine, TheHeadersOwnConfirmarThenStoresItAsShown)
     }
     EXPECT_EQ(storedFreight(), kCif);
     testing_support::QuestionsOnScreen questions;
-    closeByTitleBar(window);
+    closeLineByTitleBar(window);
     QApplication::processEvents();
     EXPECT_TRUE(testing_support::messageTexts(*questions).isEmpty()) << "asked over what is stored";
     EXPECT_TRUE(window.isNull() || !window->isVisible());

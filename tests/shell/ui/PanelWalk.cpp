@@ -70,7 +70,7 @@ private:
     platform::DialogService* m_previous;
 };
 
-QString captionOf(const QAbstractButton* button)
+QString walkCaptionOf(const QAbstractButton* button)
 {
     return (button->text().isEmpty() ? button->toolTip() : button->text()).remove(u'&').trimmed().toUpper();
 }
@@ -366,7 +366,7 @@ QWidget* editorNewlyShown(QWidget* window, QWidget* shown, const QList<QPointer<
     return shown;
 }
 
-QString nameOf(const QWidget* panel)
+QString panelNameOf(const QWidget* panel)
 {
     for (const QWidget* w = panel; w; w = w->parentWidget())
         if (!w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_"_s))
@@ -417,7 +417,7 @@ bool PanelWalk::leftAlone(const QAbstractButton* button)
         u"GERA"_s, u"EXPORT"_s, u"ENVI"_s, u"TRANSMIT"_s, u"CANCEL"_s, u"ESTORN"_s, u"CONFIRM"_s, u"FINALIZ"_s,
         u"ENCERR"_s, u"FATUR"_s, u"EMITIR"_s, u"VOLTAR"_s, u"FECHAR"_s, u"SAIR"_s };
     static const QStringList marks { u"←"_s, u"✕"_s, u"×"_s, u"X"_s };
-    const QString caption = captionOf(button);
+    const QString caption = walkCaptionOf(button);
     if (caption.isEmpty() || marks.contains(caption))
         return true;
     if (auto* push = qobject_cast<const QPushButton*>(button); push && push->menu())
@@ -652,7 +652,7 @@ void PanelWalk::walkWindow(const QString& name, std::vector<FoundPanel>& found, 
             closeOpenedBeside(window, m_area, frames, tops);
             if (shownPanel) {
                 fresh = false;
-                const QString shown = nameOf(shownPanel);
+                const QString shown = panelNameOf(shownPanel);
                 const QString id = idOf(step) + u'>' + shown;
                 // Found after clicks that seemed to show nothing: kept only if its steps show it
                 // in a window opened afresh.
@@ -706,7 +706,7 @@ QList<QPushButton*> waysOutShown(QWidget* window)
     static const QStringList ways { u"VOLTAR"_s, u"FECHAR"_s, u"FECHAR JANELA"_s, u"←"_s, u"✕"_s, u"×"_s };
     QList<QPushButton*> shown;
     for (QPushButton* button : window->findChildren<QPushButton*>()) {
-        const QString caption = captionOf(button);
+        const QString caption = walkCaptionOf(button);
         if (ways.contains(caption) && button->isVisible() && button->isEnabled())
             shown << button;
     }

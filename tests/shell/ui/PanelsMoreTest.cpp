@@ -36,7 +36,7 @@ bool clicks(QWidget* window, const QString& button)
     return !::testing::Test::HasFatalFailure();
 }
 
-void typeInto(QWidget* window, const QString& box, const QString& text)
+void typeIntoBox(QWidget* window, const QString& box, const QString& text)
 {
     auto* edit = testing_support::find<QLineEdit>(window, box);
     ASSERT_TRUE(edit && testing_support::usableOnScreen(edit));
@@ -117,7 +117,7 @@ TEST_F(Screens, EveryPanelOfTheRegistersOpensUsableWhereItsWindowOpens)
         { "form_ITEM", "operacao", [item](QWidget* w) {
              if (!itemTab(w, item, u"Roteiros e Operações"_s) || !clicks(w, u"cmd_AdicionarRoteiro"_s))
                  return false;
-             typeInto(w, u"txt_Roteiro_Nome"_s, u"Usinagem"_s);
+             typeIntoBox(w, u"txt_Roteiro_Nome"_s, u"Usinagem"_s);
              if (!clicks(w, u"cmd_SalvarRoteiro"_s))
                  return false;
              auto* routings = testing_support::find<platform::ListView>(w, u"ListV_RoteiroProducao"_s);
@@ -129,7 +129,7 @@ TEST_F(Screens, EveryPanelOfTheRegistersOpensUsableWhereItsWindowOpens)
         { "Form_ListaPrecos", "item", [](QWidget* w) {
              if (!clicks(w, u"Cmd_ADDLISTA"_s))
                  return false;
-             typeInto(w, u"txt_NomeLista"_s, u"Tabela Varejo"_s);
+             typeIntoBox(w, u"txt_NomeLista"_s, u"Tabela Varejo"_s);
              return clicks(w, u"cmd_Salvar_Lista"_s) && clicks(w, u"cmd_AdicionarLista"_s);
          }, { "cmd_SalvarListaProduto", "cmd_FECHAR" } },
         { "Form_Bancos", "contas", [bank](QWidget* w) {

@@ -46,8 +46,8 @@ struct Printed {
     bool spare = true;
 };
 
-// Every Report entry reachable as designed (enabled itself and under enabled submenus).
-bool reachable(const MainMenuEntry& entry)
+// Every Report entry reportReachable as designed (enabled itself and under enabled submenus).
+bool reportReachable(const MainMenuEntry& entry)
 {
     for (const MainMenuEntry* e = &entry; e; e = e->isTopLevel() ? nullptr : shell::findMainMenuEntry(e->parentText())) {
         if (!e->enabled)
@@ -206,7 +206,7 @@ TEST_F(ReportMenuTest, EveryReportEntryOfTheMenuRunsItsKeyAskingAtMostTwoDates)
         if (e.kind != MenuKind::Report)
             continue;
         SCOPED_TRACE(e.name);
-        EXPECT_EQ(action(e.nameText())->isEnabled(), reachable(e));
+        EXPECT_EQ(action(e.nameText())->isEnabled(), reportReachable(e));
         m_dialogs->answerInput(QStringLiteral("01/01/2024"));
         m_dialogs->answerInput(QStringLiteral("29/02/2024"));
         const std::size_t asked = m_dialogs->inputs().size();
@@ -496,7 +496,7 @@ TEST_F(ReportMenuProgramTest, TheExportEntriesStayDisabledWhileNoExportIsRegiste
             EXPECT_FALSE(action(e.name)->isEnabled()) << e.name;
             action(e.name)->trigger();
         }
-        if (e.kind == MenuKind::Report && reachable(e)) {
+        if (e.kind == MenuKind::Report && reportReachable(e)) {
             EXPECT_TRUE(action(e.name)->isEnabled()) << e.name;
             ++reports;
         }

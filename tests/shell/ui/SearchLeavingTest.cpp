@@ -44,7 +44,7 @@ QWidget* typingPart(QWidget* control)
 
 // Clicks into the window's control of that name, selects what it holds with Ctrl+A and types the
 // text over it, key by key, as a clerk replaces a box's text.
-void typeOver(QWidget* window, const QString& name, const QString& text)
+void typeOverSearch(QWidget* window, const QString& name, const QString& text)
 {
     auto* control = testing_support::find<QWidget>(window, name);
     ASSERT_NE(control, nullptr);
@@ -92,7 +92,7 @@ void leave(const Way& way, QWidget* window)
     QApplication::processEvents();
 }
 
-qsizetype leavingQuestions(platform::ScriptedDialogs& dialogs)
+qsizetype leavingQuestionCount(platform::ScriptedDialogs& dialogs)
 {
     return testing_support::messageTexts(dialogs).count(kLeaving);
 }
@@ -111,52 +111,52 @@ struct Case {
 const Case kCases[] = {
     { "Form_PedidoVendas",
         [](QWidget* w) {
-            typeOver(w, u"cbo_SelecionaCliente"_s, u"Alfa"_s);
-            typeOver(w, u"txt_DataInicial"_s, u"01/01/2025"_s);
-            typeOver(w, u"txt_DataFinal"_s, u"31/03/2025"_s);
+            typeOverSearch(w, u"cbo_SelecionaCliente"_s, u"Alfa"_s);
+            typeOverSearch(w, u"txt_DataInicial"_s, u"01/01/2025"_s);
+            typeOverSearch(w, u"txt_DataFinal"_s, u"31/03/2025"_s);
             press(w, "cmd_AtualizaList");
         },
         [](QWidget* w) {
             press(w, "cmd_NovoRegistro");
-            typeOver(w, u"txt_DataPedido"_s, u"20/03/2025"_s);
+            typeOverSearch(w, u"txt_DataPedido"_s, u"20/03/2025"_s);
         } },
     { "Form_VALES",
         [](QWidget* w) {
-            typeOver(w, u"txt_Pesquisa_Entidade"_s, u"Alfa"_s);
-            typeOver(w, u"cbo_Pesquisa_Entidade"_s, u"Alf"_s);
-            typeOver(w, u"txt_Data_Inicial"_s, u"01/03/2025"_s);
-            typeOver(w, u"txt_Data_Final"_s, u"14/03/2025"_s);
+            typeOverSearch(w, u"txt_Pesquisa_Entidade"_s, u"Alfa"_s);
+            typeOverSearch(w, u"cbo_Pesquisa_Entidade"_s, u"Alf"_s);
+            typeOverSearch(w, u"txt_Data_Inicial"_s, u"01/03/2025"_s);
+            typeOverSearch(w, u"txt_Data_Final"_s, u"14/03/2025"_s);
             press(w, "cmd_atualizar");
         },
         [](QWidget* w) {
             press(w, "cmd_Add");
-            typeOver(w, u"txt_Observacoes"_s, u"entrega na portaria"_s);
+            typeOverSearch(w, u"txt_Observacoes"_s, u"entrega na portaria"_s);
         } },
     { "Form_Financeiro_Fluxo",
         [](QWidget* w) {
-            typeOver(w, u"txt_DataIinicial"_s, u"03/03/2025"_s);
-            typeOver(w, u"txt_DataFinal"_s, u"09/03/2025"_s);
+            typeOverSearch(w, u"txt_DataIinicial"_s, u"03/03/2025"_s);
+            typeOverSearch(w, u"txt_DataFinal"_s, u"09/03/2025"_s);
             press(w, "cmd_PESQUISAR");
         },
         [](QWidget* w) {
             press(w, "cmd_AdicionaManual");
-            typeOver(w, u"txt_ValorSaldo"_s, u"150,00"_s);
+            typeOverSearch(w, u"txt_ValorSaldo"_s, u"150,00"_s);
         } },
     { "Form_FollowUp",
         [](QWidget* w) {
-            typeOver(w, u"cbo_entidade_pesquisa"_s, u"Alf"_s);
-            typeOver(w, u"cbo_orcamento_pesquisa"_s, u"1"_s);
-            typeOver(w, u"cbo_resp_imediato_pesquisa"_s, u"ana"_s);
+            typeOverSearch(w, u"cbo_entidade_pesquisa"_s, u"Alf"_s);
+            typeOverSearch(w, u"cbo_orcamento_pesquisa"_s, u"1"_s);
+            typeOverSearch(w, u"cbo_resp_imediato_pesquisa"_s, u"ana"_s);
         },
         [](QWidget* w) {
             press(w, "cmd_add_Followup");
-            typeOver(w, u"txt_FollowUp"_s, u"ligar na segunda"_s);
+            typeOverSearch(w, u"txt_FollowUp"_s, u"ligar na segunda"_s);
         } },
     { "Form_Formacao_Preco",
         [](QWidget* w) {
-            typeOver(w, u"txt_QtdeListV"_s, u"10"_s);
+            typeOverSearch(w, u"txt_QtdeListV"_s, u"10"_s);
             press(w, "cmd_atualizar");
-            typeOver(w, u"txt_PesquisaItem"_s, u"QX"_s);
+            typeOverSearch(w, u"txt_PesquisaItem"_s, u"QX"_s);
             auto* items = testing_support::find<platform::ListView>(w, u"lstv_Item"_s);
             ASSERT_NE(items, nullptr);
             EXPECT_EQ(items->rowCount(), 1) << "the search did not list the item";
@@ -185,7 +185,7 @@ TEST_F(SearchLeaving, ASearchIsNoWorkAndTypedWorkAsks)
                 c.search(window);
                 ASSERT_FALSE(HasFatalFailure());
                 leave(way, window);
-                EXPECT_EQ(leavingQuestions(*questions), 0);
+                EXPECT_EQ(leavingQuestionCount(*questions), 0);
                 EXPECT_TRUE(window.isNull() || !window->isVisible()) << "stayed open";
                 close(window);
             }
@@ -199,7 +199,7 @@ TEST_F(SearchLeaving, ASearchIsNoWorkAndTypedWorkAsks)
                 ASSERT_FALSE(HasFatalFailure());
                 questions->answerMessage(DialogAnswer::No);
                 leave(way, window);
-                EXPECT_EQ(leavingQuestions(*questions), 1) << testing_support::messageTexts(*questions).join(u" | "_s).toStdString();
+                EXPECT_EQ(leavingQuestionCount(*questions), 1) << testing_support::messageTexts(*questions).join(u" | "_s).toStdString();
                 EXPECT_TRUE(!window.isNull() && window->isVisible()) << "closed over the work on No";
                 close(window);
             }

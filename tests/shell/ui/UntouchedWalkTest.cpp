@@ -85,7 +85,7 @@ struct Way {
     std::function<void(QWidget* window, QPushButton* own)> leave;
 };
 
-const std::vector<Way>& ways()
+const std::vector<Way>& untouchedWays()
 {
     static const std::vector<Way> all {
         { "the title bar's ✕", [](QWidget* window, QPushButton*) { closeByTitleBar(window); } },
@@ -200,7 +200,7 @@ void clickIndicator(QAbstractButton* box)
 
 // Changes the control with the mouse (a box: a click into it, then a letter typed); false when
 // it could not change.
-bool changeByHand(QWidget* control)
+bool changedByHand(QWidget* control)
 {
     if (auto* box = qobject_cast<QLineEdit*>(control)) {
         const QString shown = box->text();
@@ -229,7 +229,7 @@ bool changeByHand(QWidget* control)
     return false;
 }
 
-QString nameOf(const QWidget* control)
+QString untouchedNameOf(const QWidget* control)
 {
     return control->objectName().isEmpty() ? QString::fromUtf8(control->metaObject()->className()) : control->objectName();
 }
@@ -253,7 +253,7 @@ protected:
     void expectNoQuestion(testing_support::PanelWalk& walk, const FoundPanel& found, const char* state,
                           const std::function<bool(Reached&)>& before)
     {
-        for (const Way& way : ways()) {
+        for (const Way& way : untouchedWays()) {
             SCOPED_TRACE(std::string(state) + ", left by " + way.how);
             Reached reached = reachAfresh(walk, found);
             if (!reached.shown())
@@ -337,12 +337,12 @@ TEST_F(UntouchedWalk, NoPanelAsksOverNoWorkAndAFilterAsksOnlyWhereTheSaveStoresI
             if (index >= shown.size())
                 break;
             QPointer<QWidget> control = shown.at(index);
-            const QString name = nameOf(control);
+            const QString name = untouchedNameOf(control);
             SCOPED_TRACE(name.toStdString());
             const QStringList stored = testing_support::everyStoredRow(m_run.db());
             try {
                 platform::ScopedDialogs quiet;
-                if (!changeByHand(control))
+                if (!changedByHand(control))
                     continue;
             } catch (const std::logic_error&) {
                 continue; // the change asked something of its own
@@ -352,7 +352,7 @@ TEST_F(UntouchedWalk, NoPanelAsksOverNoWorkAndAFilterAsksOnlyWhereTheSaveStoresI
             reached[QString::fromStdString(found.describe())] << name;
             if (at.window.isNull())
                 continue;
-            const qsizetype asked = leavingAsked(ways().front(), at.window, nullptr);
+            const qsizetype asked = leavingAsked(untouchedWays().front(), at.window, nullptr);
             walk.closeAll();
             if (asked == 0 || started)
                 continue;
@@ -368,7 +368,7 @@ TEST_F(UntouchedWalk, NoPanelAsksOverNoWorkAndAFilterAsksOnlyWhereTheSaveStoresI
             try {
                 platform::ScopedDialogs quiet;
                 quiet->answerMessage(DialogAnswer::Yes);
-                if (!changeByHand(againShown.at(index)))
+                if (!changedByHand(againShown.at(index)))
                     continue;
                 QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
                 QApplication::processEvents();

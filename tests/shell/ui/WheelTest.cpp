@@ -87,7 +87,7 @@ bool holdsFocus(const QWidget* control)
     return focused && (focused == control || control->isAncestorOf(focused));
 }
 
-std::string nameOf(const QWidget* widget)
+std::string wheelNameOf(const QWidget* widget)
 {
     return widget ? widget->objectName().toStdString() + " (" + widget->metaObject()->className() + ")" : "nothing";
 }
@@ -158,7 +158,7 @@ int wheelOverEveryChoice(QWidget* window, QWidget* part, const std::string& wher
             EXPECT_EQ(valueOf(control), before) << name << ": the wheel changed it";
             EXPECT_FALSE(holdsFocus(control)) << name << ": the wheel gave it the focus";
             EXPECT_EQ(QApplication::focusWidget(), focused)
-                << name << ": the wheel moved the focus from " << nameOf(focused) << " to " << nameOf(QApplication::focusWidget());
+                << name << ": the wheel moved the focus from " << wheelNameOf(focused) << " to " << wheelNameOf(QApplication::focusWidget());
         }
         if (scroll && (scroll->verticalScrollBar()->maximum() == 0 || scroll->verticalScrollBar()->value() != shownAt))
             ++scrolled;

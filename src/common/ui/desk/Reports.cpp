@@ -6,7 +6,7 @@ namespace desk {
 
 namespace {
 
-ReportRunner& installed()
+ReportRunner& installedRunner()
 {
     static ReportRunner runner;
     return runner;
@@ -16,16 +16,16 @@ ReportRunner& installed()
 
 void setReportRunner(ReportRunner runner)
 {
-    installed() = std::move(runner);
+    installedRunner() = std::move(runner);
 }
 
 ReportRunResult runReport(const ReportRequest& request)
 {
-    if (!installed()) {
-        qWarning("No report runner is installed; report %s not run.", qPrintable(request.key));
+    if (!installedRunner()) {
+        qWarning("No report runner is installedRunner; report %s not run.", qPrintable(request.key));
         return ReportRunResult::Refused;
     }
-    return installed()(request);
+    return installedRunner()(request);
 }
 
 void IMPRIMIR_RELATORIO(const QString& key, const QDate& startDate, const QDate& endDate, bool payables, const QString& identifiers,

@@ -4,7 +4,7 @@ namespace desk {
 
 namespace {
 
-WindowOpener& installed()
+WindowOpener& installedOpener()
 {
     static WindowOpener opener;
     return opener;
@@ -14,12 +14,12 @@ WindowOpener& installed()
 
 void setWindowOpener(WindowOpener opener)
 {
-    installed() = std::move(opener);
+    installedOpener() = std::move(opener);
 }
 
 QWidget* openWindow(QWidget* from, const QString& windowName)
 {
-    return installed() && from ? installed()(from, windowName) : nullptr;
+    return installedOpener() && from ? installedOpener()(from, windowName) : nullptr;
 }
 
 } // namespace desk
