@@ -6,7 +6,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/packages.sh"
 # The same configuration as scripts/test.sh, so that the tests built later reuse these objects.
-"$root/scripts/build.sh" -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DQUINTARA_BUILD_BENCHMARKS=OFF -DQUINTARA_UNITY_BUILD=ON -- quintara quintara_report_definitions
+"$root/scripts/build.sh" -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DQUINTARA_BUILD_BENCHMARKS=OFF -DQUINTARA_UNITY_BUILD=ON -DQUINTARA_UNITY_BATCH_SIZE=16 -- quintara quintara_report_definitions
 bin="$root/build/bin"
 config="$bin/Quintara_Config.INI"
 # The configuration holds the database password and the credential key: readable by its owner

@@ -8,7 +8,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 # The suite needs no debug information and no benchmarks: both only slow the build down. Unity
 # batches compile each target's sources a few at a time, which halves the build's processor time;
 # the options match scripts/run.sh, so either reuses the other's objects.
-"$root/scripts/build.sh" -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DQUINTARA_BUILD_BENCHMARKS=OFF -DQUINTARA_UNITY_BUILD=ON
+"$root/scripts/build.sh" -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DQUINTARA_BUILD_BENCHMARKS=OFF -DQUINTARA_UNITY_BUILD=ON -DQUINTARA_UNITY_BATCH_SIZE=16
 
 # The tests' throwaway files and cluster live in memory when there is room: on a disk,
 # SQLite's and PostgreSQL's file syncs and file creations take most of the suite's time.

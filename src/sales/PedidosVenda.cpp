@@ -20,7 +20,7 @@ PedidosVenda::PedidosVenda(platform::Database& db, qint64 idEmpresa)
 
 namespace {
 
-platform::ColumnValues headerValues(const PedidoVendaHeader& header)
+platform::ColumnValues orderHeaderValues(const PedidoVendaHeader& header)
 {
     return {
         { u"ID_ENTIDADE"_s, header.idEntidade },
@@ -35,13 +35,13 @@ platform::ColumnValues headerValues(const PedidoVendaHeader& header)
 
 common::LoadedRecord PedidosVenda::loadedOf(const platform::RowReader& row)
 {
-    return common::LoadedRecord::of(row, headerValues({}));
+    return common::LoadedRecord::of(row, orderHeaderValues({}));
 }
 
 qint64 PedidosVenda::SALVAR_PEDIDO_VENDA(qint64 id, const PedidoVendaHeader& header, const common::AuditStamp& stamp,
                                          const common::LoadedRecord& loaded)
 {
-    platform::ColumnValues values = headerValues(header);
+    platform::ColumnValues values = orderHeaderValues(header);
     if (id == 0) {
         values.push_back({ u"ID_EMPRESA"_s, m_idEmpresa });
         stamp.addTo(values, common::AuditWrite::Insert);

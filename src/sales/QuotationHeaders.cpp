@@ -16,7 +16,7 @@ namespace {
 
 const QString kEmAberto = u"Em Aberto"_s;
 
-platform::ColumnValues headerValues(const QuotationHeader& header)
+platform::ColumnValues quotationHeaderValues(const QuotationHeader& header)
 {
     const QuotationHeaderFields& f = header.fields;
     return {
@@ -44,13 +44,13 @@ QuotationHeaders::QuotationHeaders(platform::Database& db, qint64 idEmpresa)
 
 common::LoadedRecord QuotationHeaders::loadedOf(const platform::RowReader& row)
 {
-    return common::LoadedRecord::of(row, headerValues({}));
+    return common::LoadedRecord::of(row, quotationHeaderValues({}));
 }
 
 QuotationHeaderSaved QuotationHeaders::SALVAR_CABECALHO_ORCAMENTO(qint64 id, const QuotationHeader& header, const common::AuditStamp& stamp,
                                                                   const common::LoadedRecord& loaded)
 {
-    platform::ColumnValues values = headerValues(header);
+    platform::ColumnValues values = quotationHeaderValues(header);
     if (id == 0) {
         values.emplace_back(u"ID_EMPRESA"_s, m_idEmpresa);
         values.emplace_back(u"Status"_s, header.fields.status.isEmpty() ? kEmAberto : header.fields.status);

@@ -40,7 +40,7 @@ protected:
     {
         clickRow(origem, rowWith(origem, kDescricao, u"PARAFUSO"_s));
         quantidade->setText(typed);
-        click(&window, u"cmd_Direita"_s);
+        testing_support::click(&window, u"cmd_Direita"_s);
     }
 
     qint64 historyRows() { return countRows(db(), u"ESTOQUE_DEPOSITOS_MOV_HISTORICO"_s); }
@@ -67,7 +67,7 @@ TEST_F(TransferWindow, Moving3From10To2Gives7And5WithOneHistoryRowOfTheRealDate)
 
     dialogs->answerMessage(platform::DialogAnswer::Yes);
     quantidade->setText(u"3"_s);
-    click(&window, u"cmd_Direita"_s);
+    testing_support::click(&window, u"cmd_Direita"_s);
 
     EXPECT_EQ(balance(db(), principal, item), dec("7"));
     EXPECT_EQ(balance(db(), expedicao, item), dec("5"));
@@ -194,14 +194,14 @@ TEST_F(TransferWindow, ReturnedGoodsInADeletedWarehouseMoveToALiveOneAndNoneGoBa
     dialogs->answerMessage(platform::DialogAnswer::Yes);
     dialogs->answerMessage(platform::DialogAnswer::Yes);
     box->setText(u"5"_s);
-    click(&opened, u"cmd_Direita"_s);
+    testing_support::click(&opened, u"cmd_Direita"_s);
     EXPECT_EQ(messageTexts().back(), u"Quantidade Superior a Quantidade em Estoque: o Depósito foi excluído e tem 3,00 em estoque."_s);
     EXPECT_EQ(balance(db(), antigo, item), dec("3"));
     EXPECT_EQ(historyRows(), 0);
 
     dialogs->answerMessage(platform::DialogAnswer::Yes);
     box->setText(u"3"_s);
-    click(&opened, u"cmd_Direita"_s);
+    testing_support::click(&opened, u"cmd_Direita"_s);
     EXPECT_EQ(messageTexts().back(), u"ENVIADO"_s);
     EXPECT_EQ(balance(db(), antigo, item), dec("0"));
     EXPECT_EQ(balance(db(), principal, item), dec("13"));

@@ -60,7 +60,7 @@ TEST_F(StockWindow, AHandCorrectionWritesAMovementSoTheBalanceIsTheSumOfItsMovem
     EXPECT_FALSE(itens->isEnabled());
 
     box->setText(u"7,5"_s);
-    click(&window, u"cmd_Salvar_Mov_estoque"_s);
+    testing_support::click(&window, u"cmd_Salvar_Mov_estoque"_s);
 
     EXPECT_EQ(balance(db(), principal, item), dec("7.5"));
     EXPECT_EQ(movementSum(db(), principal, item), dec("7.5"));
@@ -80,7 +80,7 @@ TEST_F(StockWindow, AnUnreadableQuantityKeepsTheFrameOpenAndWritesNothing)
 {
     openCorrection(u"Expedição"_s);
     box->setText(u"sete"_s);
-    click(&window, u"cmd_Salvar_Mov_estoque"_s);
+    testing_support::click(&window, u"cmd_Salvar_Mov_estoque"_s);
     ASSERT_EQ(dialogs->messages().size(), 1u);
     EXPECT_EQ(dialogs->messages()[0].text,
         u"O valor informado em Quantidade (Inventário) não é um número (use só algarismos, com vírgula antes dos decimais)."_s);
@@ -88,7 +88,7 @@ TEST_F(StockWindow, AnUnreadableQuantityKeepsTheFrameOpenAndWritesNothing)
     EXPECT_EQ(countRows(db(), u"ESTOQUE_MOVIMENTOS"_s), 2);
 
     dialogs->answerMessage(platform::DialogAnswer::Yes); // leaving the quantity that was not stored
-    click(&window, u"cmd_fechar_Moviemento_Estoque"_s);
+    testing_support::click(&window, u"cmd_fechar_Moviemento_Estoque"_s);
     EXPECT_FALSE(frame->isVisible());
     EXPECT_TRUE(itens->isEnabled());
 }
@@ -111,21 +111,21 @@ TEST_F(StockWindow, ACorrectionInADeletedWarehouseSaysItIsDeletedAndWhereOnlyWhe
     const qint64 antigo = addDeletedDepositoWithReturnedGoods(db(), u"Antigo"_s, item, dec("3"));
     const qint64 reserva = addDeposito(db(), u"Reserva"_s);
     addBalanceRow(db(), reserva, item, dec("0"));
-    click(&window, u"cmd_atualizar"_s);
+    testing_support::click(&window, u"cmd_atualizar"_s);
     EXPECT_EQ(column(depositos, 3), (QStringList { u"Antigo (excluído)"_s, u"Central"_s, u"Expedição"_s, u"Reserva"_s }));
 
     openCorrection(u"Antigo (excluído)"_s);
     box->setText(u"5"_s);
-    click(&window, u"cmd_Salvar_Mov_estoque"_s);
+    testing_support::click(&window, u"cmd_Salvar_Mov_estoque"_s);
     EXPECT_EQ(messageTexts().back(), u"O Depósito foi excluído."_s);
     EXPECT_EQ(balance(db(), antigo, item), dec("3"));
     dialogs->answerMessage(platform::DialogAnswer::Yes); // leaving the quantity that was not stored
-    click(&window, u"cmd_fechar_Moviemento_Estoque"_s);
+    testing_support::click(&window, u"cmd_fechar_Moviemento_Estoque"_s);
 
     openCorrection(u"Reserva"_s);
     ASSERT_EQ(items::EXCLUIR_DEPOSITO(db(), reserva, { QDate(2024, 1, 4), QTime(9, 0), u"bia"_s }), items::DepositoExclusao::Excluido);
     box->setText(u"2"_s);
-    click(&window, u"cmd_Salvar_Mov_estoque"_s);
+    testing_support::click(&window, u"cmd_Salvar_Mov_estoque"_s);
     EXPECT_EQ(messageTexts().back(), u"O Depósito foi excluído em outra estação."_s);
     EXPECT_EQ(balance(db(), reserva, item), dec("0"));
     EXPECT_EQ(countRows(db(), u"ESTOQUE_MOVIMENTOS"_s), 3); // the two receipts and the return

@@ -35,19 +35,19 @@ protected:
 
     void addRouting(const QString& nome)
     {
-        click(&tab, u"cmd_AdicionarRoteiro"_s);
+        testing_support::click(&tab, u"cmd_AdicionarRoteiro"_s);
         QTest::keyClicks(find<QLineEdit>(&tab, u"txt_Roteiro_Nome"_s), nome);
-        click(&tab, u"cmd_SalvarRoteiro"_s);
+        testing_support::click(&tab, u"cmd_SalvarRoteiro"_s);
     }
 
     void addStep(const QString& sequencia, const QString& unidade)
     {
-        click(&tab, u"cmd_AdicionarOperacao"_s);
+        testing_support::click(&tab, u"cmd_AdicionarOperacao"_s);
         pick(find<platform::ComboBox>(&tab, u"cbo_Operacao_Sequencia"_s), sequencia);
         pick(find<platform::ComboBox>(&tab, u"cbo_Operacao_nome"_s), u"TORNEAR"_s);
         pick(find<platform::ComboBox>(&tab, u"cbo_Operacao_Unidade"_s), unidade);
         QTest::keyClicks(find<QLineEdit>(&tab, u"txt_Operacao_valor"_s), u"1,5"_s);
-        click(&tab, u"cmd_SalvarOperacao"_s);
+        testing_support::click(&tab, u"cmd_SalvarOperacao"_s);
     }
 
     qint64 liveSteps() { return db().scalar(u"SELECT COUNT(*) FROM ITEM_ROTEIROS_OPERACOES WHERE EXCLUIDO = ?"_s, { false }).toLongLong(); }
@@ -82,7 +82,7 @@ TEST_F(RoutingTab, AStepStoresTheUnitChosenForItAlsoWhenEdited)
     auto* unidade = find<platform::ComboBox>(&tab, u"cbo_Operacao_Unidade"_s);
     EXPECT_EQ(unidade->currentText(), u"KG"_s);
     pick(unidade, u"MM"_s);
-    click(&tab, u"cmd_SalvarOperacao"_s);
+    testing_support::click(&tab, u"cmd_SalvarOperacao"_s);
     EXPECT_TRUE(roteiros->isEnabled());
     EXPECT_EQ(db().scalar(u"SELECT ID_Unidade FROM ITEM_ROTEIROS_OPERACOES"_s).toLongLong(), mm);
     EXPECT_EQ(countRows(db(), u"ITEM_ROTEIROS_OPERACOES"_s), 1);
@@ -102,21 +102,21 @@ TEST_F(RoutingTab, DeletingARoutingDeletesItsSteps)
     clickRow(roteiros, rowWith(roteiros, 1, u"Usinagem"_s));
     ASSERT_EQ(operacoes->rowCount(), 2);
     dialogs->answerMessage(platform::DialogAnswer::Yes);
-    click(&tab, u"cmd_ExcluirRoteiro"_s);
+    testing_support::click(&tab, u"cmd_ExcluirRoteiro"_s);
     EXPECT_EQ(dialogs->messages().back().text, u"Roteiro: Usinagem\r\n\r\nAtenção!! Deseja realmente Excluir esse Roteiro ?"_s);
     EXPECT_EQ(column(roteiros, 1), QStringList { u"Pintura"_s });
     EXPECT_EQ(operacoes->rowCount(), 0);
     EXPECT_EQ(liveSteps(), 1);
 
     // No routing is chosen any more.
-    click(&tab, u"cmd_AdicionarOperacao"_s);
+    testing_support::click(&tab, u"cmd_AdicionarOperacao"_s);
     EXPECT_EQ(dialogs->messages().back().text, u"SELECIONE UM ROTEIRO"_s);
 }
 
 TEST_F(RoutingTab, AnUnstoredItemLocksTheButtonsAndAnEmptyNameIsRefused)
 {
-    click(&tab, u"cmd_AdicionarRoteiro"_s);
-    click(&tab, u"cmd_SalvarRoteiro"_s);
+    testing_support::click(&tab, u"cmd_AdicionarRoteiro"_s);
+    testing_support::click(&tab, u"cmd_SalvarRoteiro"_s);
     EXPECT_EQ(dialogs->messages().back().text, u"Nome do Roteiro em branco. Adicione um nome para o Roteiro."_s);
     EXPECT_TRUE(find<QGroupBox>(&tab, u"frame_RoteiroProducao"_s)->isVisible());
     EXPECT_EQ(countRows(db(), u"ITEM_ROTEIROS"_s), 0);
@@ -144,7 +144,7 @@ TEST_F(RoutingTab, TheKeysChooseTheRoutingAndTheStepThatIsDeleted)
     clickRow(operacoes, 0);
     QTest::keyClick(operacoes, Qt::Key_Down);
     dialogs->answerMessage(platform::DialogAnswer::Yes);
-    click(&tab, u"cmd_ExcluirOperacao"_s);
+    testing_support::click(&tab, u"cmd_ExcluirOperacao"_s);
     EXPECT_EQ(dialogs->messages().back().text, u"Deseja realmente Excluir essa Operação ?"_s);
     EXPECT_EQ(column(operacoes, 2), QStringList { u"2"_s });
     EXPECT_EQ(db().scalar(u"SELECT Sequencia FROM ITEM_ROTEIROS_OPERACOES WHERE EXCLUIDO = ?"_s, { true }).toString(), u"10"_s);
@@ -165,7 +165,7 @@ TEST_F(RoutingTab, AnEditedStepKeepsAnOperationNoLongerOffered)
     EXPECT_EQ(find<platform::ComboBox>(&tab, u"cbo_Operacao_nome"_s)->currentText(), u"TORNEAR"_s);
     auto* valor = find<QLineEdit>(&tab, u"txt_Operacao_valor"_s);
     valor->setText(u"2,25"_s);
-    click(&tab, u"cmd_SalvarOperacao"_s);
+    testing_support::click(&tab, u"cmd_SalvarOperacao"_s);
     const auto step = db().selectOne(u"SELECT * FROM ITEM_ROTEIROS_OPERACOES"_s);
     EXPECT_EQ(step->int64(u"ID_OPERACOES"_s), tornear);
     EXPECT_EQ(step->decimal(u"Valor"_s), dec("2.25"));

@@ -35,6 +35,14 @@ Told attempt(const std::function<void()>& action)
     return {};
 }
 
+QByteArray randomBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char(QRandomGenerator::global()->bounded(256));
+    return bytes;
+}
+
 void expectPlainSentence(const Told& told, DatabaseFailure failure)
 {
     EXPECT_EQ(told.failure, failure) << told.text.toStdString();

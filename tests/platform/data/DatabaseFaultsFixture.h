@@ -47,6 +47,9 @@ struct Told {
 Told attempt(const std::function<void()>& action);
 
 // A sentence of the database layer, not the engine's words.
+// Bytes no compression or text encoding can shorten: a value whose size on the line is its own.
+QByteArray randomBytes(qsizetype size);
+
 void expectPlainSentence(const Told& told, platform::DatabaseFailure failure);
 
 // What the server says of the last COMMIT whose answer was lost, asked again every 250 ms until it

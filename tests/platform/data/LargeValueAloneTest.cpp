@@ -55,14 +55,6 @@ protected:
     std::unique_ptr<testing_support::ServerLink> m_link;
 };
 
-QByteArray randomBytes(qsizetype size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (qsizetype i = 0; i < size; ++i)
-        bytes[i] = char(QRandomGenerator::global()->bounded(256));
-    return bytes;
-}
-
 TEST_P(LargeValueAlone, TheIdleLimitEndsAValueSentAloneAndTheProgramStoresItWhole)
 {
     const QByteArray value = randomBytes(kValueBytes);

@@ -23,14 +23,6 @@ using namespace database_faults;
 
 namespace {
 
-QByteArray randomBytes(qsizetype size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (qsizetype i = 0; i < size; ++i)
-        bytes[i] = char(QRandomGenerator::global()->bounded(256));
-    return bytes;
-}
-
 void createDocuments(Database& db)
 {
     db.executeUnprepared(u"CREATE TABLE DOC (ID_DOC %1, BYTES %2)"_s.arg(db.dialect().keyColumnType, db.dialect().blobType));
