@@ -2,10 +2,13 @@
 
 #include "platform/widgets/BoxCaption.h"
 #include "platform/widgets/BoxLeaving.h"
+#include "platform/widgets/BoxSnapshot.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 
 #include <QLineEdit>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -36,6 +39,7 @@ void WorkedOut::watch(QWidget* box)
 {
     if (!box)
         return;
+    m_inputs.append(box);
     // Figures worked out from the boxes are worked out again on leaving only when a change made
     // them stale: a box entered and left as it was rewrites nothing (the same figure put in
     // another format would read as the clerk's work). A check of what was typed runs at every
@@ -78,7 +82,17 @@ void WorkedOut::typed(QWidget* box, const QString& text)
 
 bool WorkedOut::run()
 {
+    // Figures worked out (not checks of a typing, whose questions are the clerk's own answers).
+    auto* owner = qobject_cast<QWidget*>(parent());
+    const bool figures = m_staleOn == StaleOn::AnyChange && owner;
+    const box_snapshot::Shown before = figures ? box_snapshot::shownNow(owner) : box_snapshot::Shown {};
+    const box_snapshot::Shown unworked = figures ? box_snapshot::shownUnworked(owner) : box_snapshot::Shown {};
+    const bool fromUnworked = figures && std::all_of(m_inputs.begin(), m_inputs.end(), [&](const QPointer<QWidget>& box) {
+        return !box || !before.contains(box) || unworked.contains(box);
+    });
     const bool goOn = m_routine();
+    if (fromUnworked)
+        box_snapshot::takeWhereChanged(owner, before);
     // What the routine itself wrote into the boxes is worked out.
     m_stale = false;
     return goOn;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -37,7 +38,9 @@ public:
     // routine writes, whose leaving the window also takes as the moment to work out).
     void runOnLeaving(QWidget* box);
 
-    // Runs the routine now, as leaving a box does; the value is then worked out.
+    // Runs the routine now, as leaving a box does; the value is then worked out. A value worked
+    // out from boxes that all show what the window last loaded or saved there is no work either:
+    // a figure typed and taken out again leaves nothing to ask about.
     bool run();
     // Runs the routine only when the value is stale; true when there was nothing to do.
     [[nodiscard]] bool settle();
@@ -51,6 +54,8 @@ private:
 
     StaleOn m_staleOn;
     std::function<bool()> m_routine;
+    // The boxes the value is worked out from (watch).
+    QList<QPointer<QWidget>> m_inputs;
     bool m_stale = false;
     // The box and text the clerk last typed (StaleOn::Typing).
     QPointer<QWidget> m_typedBox;

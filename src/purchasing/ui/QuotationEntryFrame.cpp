@@ -17,6 +17,7 @@
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/PanelLeaving.h"
 #include "purchasing/LastPurchases.h"
 #include "purchasing/ui/ChoiceCombo.h"
 #include "purchasing/ui/PurchasingWindowSupport.h"
@@ -108,6 +109,11 @@ QuotationEntryFrame::QuotationEntryFrame(QWidget* parent)
     m_cboTracker = combo(u"cbo_tracker_id"_s, u"Tracker"_s, 6, 4);
     for (QLineEdit* number : { m_txtValorCambio, m_txtQtde, m_txtOriginal, m_txtDesconto, m_txtUnitario, m_txtIpi, m_txtIcms, m_txtSubTotal, m_txtFrete })
         number->setAlignment(Qt::AlignRight);
+    // The unit price and the subtotal are worked out from the original price, the discount and
+    // the quantity, which the save takes and works them out from again: they hold no work of
+    // their own, so leaving never asks over them.
+    platform::holdsNoWork(m_txtUnitario);
+    platform::holdsNoWork(m_txtSubTotal);
 
     auto* lower = new QHBoxLayout;
     auto* obs = new QVBoxLayout;
