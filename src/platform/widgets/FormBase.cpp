@@ -180,11 +180,14 @@ QWidget* plainFramedHost(QWidget* form)
     return w != form && qobject_cast<QMdiSubWindow*>(w->parentWidget()) && !qobject_cast<FormBase*>(w) ? w : nullptr;
 }
 
-// The business windows a plain framed window holds, nested ones answered for by the outer one.
+// The business windows a plain framed window holds, nested ones answered for by the outer one;
+// one that closed itself (its work saved, or left on purpose) holds none.
 bool hostHoldsWork(const QWidget* host)
 {
     const auto forms = host->findChildren<FormBase*>();
     return std::any_of(forms.begin(), forms.end(), [host](const FormBase* form) {
+        if (!form->isVisibleTo(host))
+            return false;
         for (QWidget* w = form->parentWidget(); w != host; w = w->parentWidget())
             if (qobject_cast<FormBase*>(w))
                 return false;
