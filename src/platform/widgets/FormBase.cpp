@@ -196,10 +196,11 @@ bool hostHoldsWork(const QWidget* host)
 }
 
 // The frame's close of a plain window holding business windows asks once for all of them, as a
-// business window framed itself asks; true when the close is refused.
+// business window framed itself asks; true when the close is refused. A window already closed
+// (its frame following it) was asked about then.
 bool hostRefusesClose(const QWidget* host, QCloseEvent* event)
 {
-    if (host->property(kLeaving).toBool() || !hostHoldsWork(host) || FormBase::confirmLeavingUnsaved())
+    if (host->property(kLeaving).toBool() || host->isHidden() || !hostHoldsWork(host) || FormBase::confirmLeavingUnsaved())
         return false;
     event->ignore();
     return true;
