@@ -5,6 +5,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QTest>
@@ -129,6 +130,22 @@ TEST_F(StockWindow, ACorrectionInADeletedWarehouseSaysItIsDeletedAndWhereOnlyWhe
     EXPECT_EQ(messageTexts().back(), u"O Depósito foi excluído em outra estação."_s);
     EXPECT_EQ(balance(db(), reserva, item), dec("0"));
     EXPECT_EQ(countRows(db(), u"ESTOQUE_MOVIMENTOS"_s), 3); // the two receipts and the return
+}
+
+// Tab from the quantity goes on inside the correction, to its save and its way out.
+TEST_F(StockWindow, TabFromTheQuantityStaysInTheCorrection)
+{
+    openCorrection(u"Central"_s);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    QStringList reached;
+    for (int tab = 0; tab < 2; ++tab) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    }
+    EXPECT_EQ(reached, (QStringList { u"cmd_Salvar_Mov_estoque"_s, u"cmd_fechar_Moviemento_Estoque"_s }));
 }
 
 } // namespace

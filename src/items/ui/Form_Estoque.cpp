@@ -19,6 +19,7 @@
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/PanelLeaving.h"
+#include "platform/widgets/TabOrder.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -134,6 +135,8 @@ Form_Estoque::Form_Estoque(QWidget* parent)
     frameLayout->addWidget(salvar, 1, 3);
     frameLayout->addWidget(voltar, 1, 4);
     m_frame->hide();
+    // The correction is made after the window's own controls: Tab goes on inside it.
+    platform::tabInOrder({ m_deposito, m_item, m_quantidade, salvar, voltar });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(options);

@@ -1,4 +1,5 @@
 #include "platform/widgets/FormBase.h"
+#include "platform/widgets/FramedWindow.h"
 
 #include "platform/data/CommittedWrites.h"
 #include "platform/widgets/ActionOfButton.h"
@@ -169,6 +170,45 @@ bool refusesClose(const FormBase* form, QCloseEvent* event)
     return true;
 }
 
+// The widget an MDI frame shows, when it is no business window itself but holds some (a list
+// above a register panel): nullptr for a form framed itself, or not framed at all.
+QWidget* plainFramedHost(QWidget* form)
+{
+    QWidget* w = form;
+    while (w->parentWidget() && !qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+        w = w->parentWidget();
+    return w != form && qobject_cast<QMdiSubWindow*>(w->parentWidget()) && !qobject_cast<FormBase*>(w) ? w : nullptr;
+}
+
+// The business windows a plain framed window holds, nested ones answered for by the outer one;
+// one that closed itself (its work saved, or left on purpose) holds none.
+bool hostHoldsWork(const QWidget* host)
+{
+    const auto forms = host->findChildren<FormBase*>();
+    return std::any_of(forms.begin(), forms.end(), [host](const FormBase* form) {
+        if (!form->isVisibleTo(host))
+            return false;
+        for (QWidget* w = form->parentWidget(); w != host; w = w->parentWidget())
+            if (qobject_cast<FormBase*>(w))
+                return false;
+        return form->hasUnsavedChanges();
+    });
+}
+
+// The frame's close of a plain window holding business windows asks once for all of them, as a
+// business window framed itself asks; true when the close is refused. A window already closed
+// (its frame following it) was asked about then.
+bool hostRefusesClose(const QWidget* host, QCloseEvent* event)
+{
+    if (host->property(kLeaving).toBool() || host->isHidden() || !hostHoldsWork(host) || FormBase::confirmLeavingUnsaved())
+        return false;
+    event->ignore();
+    return true;
+}
+
+// Set on a plain framed window once one of the business windows it holds watches its close.
+const char* const kCloseWatchedBy = "quintaraCloseWatchedBy";
+
 // Down on an editable combo whose text is no item (emptied, or typed) picks the first item, not
 // the one after the item picked before; true when it did.
 bool downPicksFirst(QWidget* target, const QKeyEvent* event)
@@ -322,6 +362,16 @@ void clickWatched(FormBase* form, QAbstractButton* button, const std::function<v
 
 } // namespace
 
+void closeDroppingWork(QMdiSubWindow* frame)
+{
+    QWidget* window = frame->widget();
+    if (window)
+        window->setProperty(kLeaving, true);
+    frame->close();
+    if (window)
+        window->setProperty(kLeaving, QVariant());
+}
+
 void FormBase::showStoredAfterUnknownOutcome(std::function<void(FormBase*)> show)
 {
     AwaitedOutcome::setApplicationShowing(std::move(show));
@@ -378,6 +428,17 @@ bool FormBase::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Close && watched == this)
         return refusesClose(this, static_cast<QCloseEvent*>(event));
+    if (event->type() == QEvent::Close && watched->property(kCloseWatchedBy).value<QObject*>() == this)
+        return hostRefusesClose(static_cast<QWidget*>(watched), static_cast<QCloseEvent*>(event));
+    // Framed inside a plain window, the frame's close (✕, Ctrl+F4, its window menu) reaches that
+    // window, not this one: the first business window in it shown watches it for all of them.
+    if (event->type() == QEvent::Show && watched == this) {
+        if (QWidget* host = plainFramedHost(this); host && !host->property(kCloseWatchedBy).value<QObject*>()) {
+            host->setProperty(kCloseWatchedBy, QVariant::fromValue<QObject*>(this));
+            host->installEventFilter(this);
+            connect(this, &QObject::destroyed, host, [host] { host->setProperty(kCloseWatchedBy, QVariant()); });
+        }
+    }
     if (watched->isWidgetType())
         noteUserAction(static_cast<QWidget*>(watched), event);
     if (event->type() == QEvent::ChildAdded && watched != this)

@@ -11,6 +11,7 @@
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/DiscardableWindow.h"
 #include "platform/widgets/FormBase.h"
+#include "platform/widgets/FramedWindow.h"
 #include "common/Configuration.h"
 #include "common/ui/desk/RightsCheck.h"
 #include "common/Session.h"
@@ -224,7 +225,7 @@ void MDI::closeBusinessWindows()
         if (auto* form = frame ? qobject_cast<platform::FormBase*>(frame->widget()) : nullptr)
             form->closeWindow();
         else if (frame)
-            frame->close();
+            platform::closeDroppingWork(frame);
         if (!frame)
             continue;
         frame->hide();

@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -59,6 +60,13 @@ protected:
     void clickRow(platform::ListView* view, int row)
     {
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, view->model()->columnCount() - 1)).center());
+    }
+    // The ✕ pressed as a hand does, the pointer coming onto the frame first (a question box shown
+    // before took the hover off its title bar).
+    void closeByTitleBar()
+    {
+        QTest::mouseMove(frame->window()->windowHandle(), frame->mapTo(frame->window(), frame->rect().center()));
+        testing_support::clickTitleBarClose(frame);
     }
     qint64 members(qint64 group)
     {
@@ -155,6 +163,45 @@ TEST_F(GroupCompaniesWindow, AClickWhereNoGroupIsSaysThereIsNothingToSelect)
     EXPECT_EQ(dialogs->messages().back().text, u"Nada para Selecionar."_s);
     EXPECT_EQ(dialogs->messages().back().title, u"ERRO."_s);
     EXPECT_EQ(window->ID_GRUPO(), 0);
+}
+
+// The frame's ✕ reaches the window around the add panel, not the panel: it asks as Esc and
+// VOLTAR do over a company chosen to add (a save stores it), and over nothing else.
+TEST_F(GroupCompaniesWindow, TheTitleBarCloseAsksOverACompanyChosenToAddAndOverNothingElse)
+{
+    const qint64 group = addGroup(u"Grupo Sul"_s);
+    addCompany(u"Metalúrgica Alfa"_s);
+    auto* window = open();
+    clickRow(list(window, u"lstv_GrupoEmpesarial"_s), 0);
+    ASSERT_EQ(window->ID_GRUPO(), group);
+    testing_support::click(window, u"cmd_AddEmpresaGrupo"_s);
+    auto* empresa = window->findChild<platform::ComboBox*>(u"cbo_Empresa"_s);
+    ASSERT_EQ(empresa->count(), 1);
+    const QString chosen = empresa->itemText(0);
+    testing_support::QuestionsOnScreen questions;
+    testing_support::pickFromList(empresa, chosen);
+
+    questions->answerMessage(DialogAnswer::No);
+    closeByTitleBar();
+    ASSERT_EQ(testing_support::messageTexts(*questions), QStringList { u"Deseja sair sem salvar?"_s });
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(empresa->currentText(), chosen);
+
+    questions->answerMessage(DialogAnswer::Yes);
+    QPointer<QMdiSubWindow> closing(frame);
+    closeByTitleBar();
+    EXPECT_EQ(testing_support::messageTexts(*questions).size(), 2);
+    EXPECT_TRUE(!closing || !closing->isVisible());
+    EXPECT_EQ(members(group), 0);
+
+    // The panel opened again and left as it opened: nothing to ask about.
+    window = open();
+    clickRow(list(window, u"lstv_GrupoEmpesarial"_s), 0);
+    testing_support::click(window, u"cmd_AddEmpresaGrupo"_s);
+    closing = frame;
+    closeByTitleBar();
+    EXPECT_EQ(testing_support::messageTexts(*questions).size(), 2) << testing_support::messageTexts(*questions).join(u" | "_s).toStdString();
+    EXPECT_TRUE(!closing || !closing->isVisible());
 }
 
 } // namespace

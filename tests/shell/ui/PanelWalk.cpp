@@ -4,6 +4,7 @@
 #include "WindowDriver.h"
 
 #include "platform/widgets/ActionOfButton.h"
+#include "platform/widgets/FramedWindow.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/FormBase.h"
 #include "platform/widgets/ComboBox.h"
@@ -430,10 +431,7 @@ namespace {
 // Closes the window whatever it holds, as at log-off.
 void closeFrame(QMdiSubWindow* frame)
 {
-    if (auto* form = qobject_cast<platform::FormBase*>(frame->widget()))
-        form->closeWindow();
-    else
-        frame->close();
+    platform::closeDroppingWork(frame);
 }
 
 } // namespace

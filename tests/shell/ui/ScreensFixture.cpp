@@ -5,6 +5,7 @@
 
 #include "app/EveryWindow.h"
 #include "common/LoginAccess.h"
+#include "platform/widgets/FramedWindow.h"
 #include "platform/data/Database.h"
 #include "platform/widgets/FormBase.h"
 #include "shell/MainMenuEntries.h"
@@ -69,7 +70,7 @@ void ScreensFixture::close(QWidget* window)
     if (auto* form = qobject_cast<platform::FormBase*>(window))
         form->closeWindow();
     else if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
-        frame->close();
+        platform::closeDroppingWork(frame);
     else
         window->close();
     QApplication::processEvents();
