@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -131,6 +132,66 @@ TEST_F(ItemPanels, ConfirmingALineRewritesTheLineOpenedNeverTheOneClickedAfterwa
     EXPECT_EQ(line(b).int64(u"ID_ITEM_PRODUTO"_s), tinta);
     EXPECT_TRUE(line(b).isNull(u"USUARIO_ULT_ALT"_s));
     EXPECT_TRUE(list->isEnabled());
+}
+
+// A stored line opened from the list and confirmed untouched is written back as it was; a
+// quantity changed is stored. The description option chooses only what the component list
+// offers: the component stays chosen, shown by the description the option names, leaving asks
+// nothing, and the line confirmed then is kept as it was.
+TEST_F(ItemPanels, AStoredLineConfirmedUntouchedIsKeptWhicheverDescriptionTheListOffers)
+{
+    const qint64 a = addLine(eixo, aco, 2);
+    run.db().execute(u"UPDATE ITEM_ESTRUTURA SET OBS = ?, Carac_1 = ? WHERE ID_ITEM_ESTRUTURA = ?"_s, {u"cortar"_s, u"duro"_s, a});
+    auto window = openWindow();
+    openItem(window.get(), eixo, kEstrutura);
+    auto* list = find<platform::ListView>(window.get(), u"lstv_Estrutura"_s);
+    auto* frame = find<QGroupBox>(window.get(), u"frame_Estrutura"_s);
+    auto* produto = find<platform::ComboBox>(window.get(), u"cbo_ProdutoEstrutura"_s);
+    const QStringList columns { u"ID_ITEM"_s, u"ID_ITEM_PRODUTO"_s, u"Quantidade"_s, u"ID_Unidade"_s, u"OBS"_s, u"Carac_1"_s,
+        u"Carac_2"_s, u"Carac_3"_s, u"EXCLUIDO"_s };
+    const auto expectKept = [&](const platform::Row& before, const char* how) {
+        const platform::Row after = line(a);
+        for (const QString& column : columns)
+            EXPECT_EQ(after.value(column), before.value(column)) << how << ": " << column.toStdString();
+    };
+    const platform::Row stored = line(a);
+
+    doubleClickKey(list, a);
+    ASSERT_TRUE(frame->isVisible());
+    EXPECT_EQ(produto->currentText(), u"ACO"_s);
+    EXPECT_FALSE(window->hasUnsavedChanges()) << "a line just opened is no work";
+    click(window.get(), u"cmd_SalvarEstrutura"_s);
+    EXPECT_TRUE(dialogs->messages().empty()) << messageTexts().join(u" | "_s).toStdString();
+    EXPECT_FALSE(frame->isVisible());
+    expectKept(stored, "confirmed untouched");
+
+    doubleClickKey(list, a);
+    auto* quantidade = find<QLineEdit>(window.get(), u"txt_QtdeEstrutura"_s);
+    quantidade->selectAll();
+    type(quantidade, u"3,5"_s);
+    click(window.get(), u"cmd_SalvarEstrutura"_s);
+    EXPECT_EQ(line(a).decimal(u"Quantidade"_s), platform::Decimal::fromUnscaled(35, 1));
+    EXPECT_EQ(line(a).int64(u"ID_ITEM_PRODUTO"_s), aco);
+
+    const platform::Row changed = line(a);
+    doubleClickKey(list, a);
+    auto* interna = find<QRadioButton>(window.get(), u"opt_Descr_Interna"_s);
+    QTest::mouseClick(interna, Qt::LeftButton);
+    ASSERT_TRUE(interna->isChecked());
+    EXPECT_EQ(produto->currentText(), u"ACO INT"_s) << "the component stays chosen, by its internal description";
+    EXPECT_EQ(find<platform::ComboBox>(window.get(), u"cbo_codigo_estrutura"_s)->currentText(), u"A-1I"_s);
+    EXPECT_EQ(find<platform::ComboBox>(window.get(), u"cbo_unidade_estrutura"_s)->currentText(), u"KG"_s);
+    EXPECT_NE(produto->findText(u"MESA INT"_s), -1) << "the list offers the internal descriptions";
+    EXPECT_FALSE(window->hasUnsavedChanges()) << "what the list offers is no work";
+    click(window.get(), u"cmd_SalvarEstrutura"_s);
+    EXPECT_TRUE(dialogs->messages().empty()) << messageTexts().join(u" | "_s).toStdString();
+    expectKept(changed, "confirmed after the option");
+
+    // With nothing chosen, a text typed and never picked goes with the list it was typed for.
+    click(window.get(), u"cmd_AdicionarEstrutura"_s);
+    type(produto, u"AC"_s);
+    QTest::mouseClick(find<QRadioButton>(window.get(), u"opt_Descr_Externa"_s), Qt::LeftButton);
+    EXPECT_TRUE(produto->currentText().isEmpty());
 }
 
 TEST_F(ItemPanels, DeletingALineReachesOnlyTheLineChosenInTheListShown)

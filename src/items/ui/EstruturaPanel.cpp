@@ -125,12 +125,8 @@ void EstruturaPanel::buildEditFrame()
     for (int i = 0; i < 3; ++i)
         addField(common::textField(u"Carac_%1"_s.arg(i + 1), m_txtCarac[i]));
 
-    for (QRadioButton* option : { m_optExterna, m_optInterna }) {
-        connect(option, &QRadioButton::clicked, this, [this] {
-            LIMPA_DADOS_PRODUTO_ESTRUTURA();
-            LOAD_COMBO_ITEM_ESTRUTURA();
-        });
-    }
+    for (QRadioButton* option : { m_optExterna, m_optInterna })
+        connect(option, &QRadioButton::clicked, this, &EstruturaPanel::descriptionKindChosen);
     connect(m_cboProduto, &platform::ComboBox::changed, this, &EstruturaPanel::componentTextChanged);
     connect(m_cboCodigo, &platform::ComboBox::changed, this, &EstruturaPanel::componentTextChanged);
     connect(m_cboProduto, &platform::ComboBox::clicked, this,
@@ -256,6 +252,32 @@ void EstruturaPanel::LIMPA_DADOS_PRODUTO_ESTRUTURA()
 void EstruturaPanel::LOAD_COMBO_ITEM_ESTRUTURA()
 {
     common::CARREGA_COMBO_ITENS(*m_cboProduto, m_optInterna->isChecked() ? common::kDescricaoInterna : common::kDescricaoExterna, common::kSemFinalidade);
+}
+
+// The option chooses which descriptions the component list offers, nothing of the line: a
+// component chosen stays chosen, shown by the description the option names, so that the line
+// confirmed then is written back as it was. A text typed and never picked goes.
+void EstruturaPanel::descriptionKindChosen()
+{
+    const qint64 chosen = m_idProdutoSel;
+    if (chosen == 0) {
+        LIMPA_DADOS_PRODUTO_ESTRUTURA();
+        LOAD_COMBO_ITEM_ESTRUTURA();
+        return;
+    }
+    const int kind = m_optInterna->isChecked() ? common::kDescricaoInterna : common::kDescricaoExterna;
+    QString descricao;
+    try {
+        descricao = common::RETORNA_CODIGO_DESCRICAO_ITEM(database(), chosen, kind);
+        m_clearingComponent = true; // the list filled anew empties the box for a moment
+        LOAD_COMBO_ITEM_ESTRUTURA();
+    } catch (const platform::DatabaseError& error) {
+        m_clearingComponent = false;
+        showError(u"Não foi possível carregar a lista de itens."_s, error.userText());
+        return;
+    }
+    m_cboProduto->setEditText(descricao);
+    m_clearingComponent = false;
 }
 
 // Emptying a component box forgets the component; typing alone never picks one.

@@ -48,6 +48,7 @@ protected:
 private:
     void LIMPA_DADOS_PRODUTO_ESTRUTURA();
     void LOAD_COMBO_ITEM_ESTRUTURA();
+    void descriptionKindChosen();
     void CARREGA_DADOS_PRODUTO_ESTRUTURA();
     void componentPicked(platform::ComboBox* combo, int kind);
     void componentTextChanged(const QString& text);

@@ -66,6 +66,7 @@ const std::map<QString, Slice>& everyControlSlices()
                 u"form_ITEM ⇒ first row of lstv_Item → cmd_AdicionarPadroes [frame_PadroesVisuais]"_s,
                 u"form_ITEM ⇒ first row of lstv_Item → cmd_AdicionarRoteiro [frame_RoteiroProducao]"_s,
                 u"form_ITEM ⇒ first row of lstv_Item ⇒ first row of ListV_RoteiroProducao [frame_RoteiroProducao]"_s,
+                u"form_ITEM ⇒ first row of lstv_Item ⇒ first row of lstv_Estrutura [frame_Estrutura]"_s,
                 u"form_ITEM ⇒ first row of lstv_Item ⇒ first row of lstv_Estrutura → cmd_EDITAR_Carac [frm_carac_opt]"_s,
                 u"form_ITEM ⇒ first row of lstv_Item ⇢ first row chosen in ListV_RoteiroProducao ⇒ first row of lstv_Operacoes [Frame_Operacoes]"_s,
             } } },
@@ -73,6 +74,7 @@ const std::map<QString, Slice>& everyControlSlices()
             { { u"recebimento"_s, u"Gestao_Estoque"_s, u"gestaodecompras"_s }, 0, 1,
             {
                 u"Form_Cotacao ⇒ first row of ListV_Cotando [frame_AdicionarItens]"_s,
+                u"Form_Cotacao ⇒ first row of lstv_Cotacao [frame_AdicionarItens]"_s,
                 u"Form_Estoque ⇒ first row of ListV_Depositos [frm_lancamento_estoque]"_s,
                 u"Form_PedidoCompras ⇒ first row of lstv_Pedidos_Compra [Frame_AdicionarPedCompra]"_s,
                 u"Form_RecebimentoMaterial → cmd_NovoRegistro [Form_RecebimentoMaterial]"_s,
@@ -163,8 +165,6 @@ const std::map<QString, QString>& notWalkedYet()
             u"its arrows move stock once a warehouse is chosen on each side and a line of stock picked, three choices the walk does not make"_s },
         { u"Form_RecebimentoMaterial: Frame_Financeiro"_s,
             u"a payable title opens for change from the list of the receipt's titles tab, which the walk does not open"_s },
-        { u"Form_Cotacao ⇒ first row of lstv_Cotacao [frame_AdicionarItens]"_s,
-            u"the stored line's untouched save is refused (\"Informe a data em Prazo Entrega.\"), so its unit price and subtotal, worked out and not taken by the save, decide nothing"_s },
         { u"Form_FATURAMENTO ⇒ first row of LstV_NFItens [tabItems]"_s,
             u"the stored item's untouched save is refused for a warehouse and a CFOP, choices the filling does not make, so its tax bases decide nothing"_s },
         { u"Form_FATURAMENTO → cmd_AdicionarItens [tabItems]"_s,
@@ -175,8 +175,6 @@ const std::map<QString, QString>& notWalkedYet()
             u"the line's unit, which its save does not take, asks on leaving, and a box typed into and set back asks too"_s },
         { u"Form_RecebimentoMaterial ⇒ first row of lstv_NFeRecebimento [Form_RecebimentoMaterial]"_s,
             u"the purchase order chosen on a stored receipt asks on leaving, and its save stores nothing of it"_s },
-        { u"form_ITEM ⇒ first row of lstv_Item ⇒ first row of lstv_Estrutura [frame_Estrutura]"_s,
-            u"a stored structure line's untouched save is refused (\"Selecione um Item Válido.\"), so its options decide nothing"_s },
     };
     return named;
 }

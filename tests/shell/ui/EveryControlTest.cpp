@@ -177,12 +177,29 @@ bool takesADate(const QWidget* box)
         || name.contains(u"emissao"_s);
 }
 
+// The business window holding the part: the one in the main window's area, else its own window.
+QWidget* businessWindowOf(QWidget* part)
+{
+    for (QWidget* w = part; w; w = w->parentWidget())
+        if (testing_support::frameOf(w))
+            return w;
+    return part->window();
+}
+
+// A box beside the button (in the row they share) shows nothing: a supplier chosen only through
+// its search, say.
+bool besideAnEmptyBox(const QWidget* button)
+{
+    const QList<QLineEdit*> row = button->parentWidget()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly);
+    return std::any_of(row.begin(), row.end(), [](const QLineEdit* box) { return box->isVisible() && box->text().isEmpty(); });
+}
+
 // What the panel's save requires, filled in as a clerk fills a new record, for the save alone:
-// every empty box typed into ("1", or a date where the box takes one) and every empty combo given
-// its last entry through its list, all but the control under test, whose change (a "7" typed, the
-// first entry chosen) is then never what the filling would have put there; the clerk then leaves
-// the last box for the panel's edge. A question the filling asks (a postcode looked up) is
-// answered No.
+// every empty box typed into ("1", or a date where the box takes one), every empty combo given
+// its last entry through its list, and every search beside an empty box given its first row, all
+// but the control under test, whose change (a "7" typed, the first entry chosen) is then never
+// what the filling would have put there; the clerk then leaves the last box for the panel's edge.
+// A question the filling asks (a postcode looked up) is answered No.
 void fillRequired(QWidget* part, const QWidget* except)
 {
     testing_support::QuestionsOnScreen questions;
@@ -202,6 +219,9 @@ void fillRequired(QWidget* part, const QWidget* except)
             } else if (auto* combo = qobject_cast<platform::ComboBox*>(control.data());
                        combo && combo->currentText().isEmpty() && combo->count() > 0 && !combo->itemText(combo->count() - 1).isEmpty()) {
                 testing_support::pickFromList(combo, combo->itemText(combo->count() - 1));
+            } else if (qobject_cast<QPushButton*>(control.data()) && besideAnEmptyBox(control)) {
+                // The only button a hand changes a record with is a search.
+                (void)testing_support::changeByHand(businessWindowOf(part), part, control);
             }
         } catch (const std::logic_error&) {
             // A question the walk cannot answer: the box is left as it is.
