@@ -27,8 +27,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -272,6 +274,41 @@ TEST_F(Form_CotacaoTest, AnOfferIsDerivedCheckedAndSavedWithinTheLimit)
     click(*window, u"cmd_SalvarItem"_s);
     EXPECT_EQ(messages().size(), told);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM COMPRAS_COTACAO"_s), 2);
+}
+
+// A unit price typed over the one worked out from the price before discount is worked out again
+// as the clerk leaves its box (no price before discount: 0,00); leaving the entry then answered
+// No keeps what the boxes show, and the save stores just that.
+TEST_F(Form_CotacaoTest, ATypedUnitPriceLeftAnsweredNoShowsWhatTheSaveStores)
+{
+    const qint64 req = requisition(true);
+    auto window = open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    testing_support::clickRow(list(*window, u"lstv_Cotacao"_s), 0);
+    testing_support::doubleClickRow(list(*window, u"lstv_Cotacao"_s), 0);
+    pickSupplier(m_supplier);
+    auto* unitario = find<QLineEdit>(*window, u"txt_valor_unitario"_s);
+    auto* contato = find<QLineEdit>(*window, u"txt_Contato"_s);
+    QTest::mouseClick(contato, Qt::LeftButton);
+    QTest::keyClicks(contato, u"Rui"_s);
+    QTest::mouseClick(unitario, Qt::LeftButton);
+    QTest::keyClicks(unitario, u"50"_s);
+    m_dialogs->answerMessage(DialogAnswer::No);
+    QTest::mouseClick(find<QPushButton>(*window, u"cmd_FecharAdicionaItens"_s), Qt::LeftButton);
+    EXPECT_EQ(messages(), QStringList { u"Deseja sair sem salvar?"_s });
+    ASSERT_TRUE(find<QWidget>(*window, u"frame_AdicionarItens"_s)->isVisible()) << "No keeps the entry";
+    const QString shown = unitario->text();
+    EXPECT_EQ(shown, u"0,00"_s);
+    EXPECT_EQ(text(*window, u"txt_Contato"_s), u"Rui"_s);
+
+    type(*window, u"txt_Prazo_Entrega"_s, u"10/03/2026"_s);
+    click(*window, u"cmd_SalvarItem"_s);
+    EXPECT_EQ(messages().size(), 1) << messages().join(u" | "_s).toStdString();
+    const auto row = db().selectOne(u"SELECT * FROM COMPRAS_COTACAO WHERE ID_REQUISICAO = ?"_s, { req });
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->decimal(u"Valor_Unitario"_s), dec("0"));
+    EXPECT_EQ(row->text(u"Contato"_s), u"Rui"_s);
 }
 
 // The requisition lists and the offer entry, opened as a user opens them on the smallest
