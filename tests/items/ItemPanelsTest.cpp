@@ -89,6 +89,14 @@ protected:
         find<QTabWidget>(window, u"SST_CadProduto"_s)->setCurrentWidget(find<QWidget>(window, tab));
     }
     void closeItem(QWidget* window) { click(window, u"cmd_fechar_registro"_s); }
+    // The open line's quantity typed anew and the line confirmed.
+    void confirmQuantity(QWidget* window, const QString& quantity)
+    {
+        auto* box = find<QLineEdit>(window, u"txt_QtdeEstrutura"_s);
+        box->clear();
+        type(box, quantity);
+        click(window, u"cmd_SalvarEstrutura"_s);
+    }
     void clickRow(platform::ListView* list, qint64 key) { items_test::clickRow(list, static_cast<int>(keys(list).indexOf(key))); }
     void doubleClickKey(platform::ListView* list, qint64 key) { doubleClickRow(list, static_cast<int>(keys(list).indexOf(key))); }
     QStringList messageTexts() { return items_test::messageTexts(dialogs); }
@@ -121,10 +129,7 @@ TEST_F(ItemPanels, ConfirmingALineRewritesTheLineOpenedNeverTheOneClickedAfterwa
     EXPECT_FALSE(list->isEnabled()) << "the list is locked while a line is edited";
     clickRow(list, b);
     list->setCurrentIndex(list->model()->index(1, 1)); // even a selection made by program
-    auto* quantidade = find<QLineEdit>(window.get(), u"txt_QtdeEstrutura"_s);
-    quantidade->clear();
-    type(quantidade, u"5"_s);
-    click(window.get(), u"cmd_SalvarEstrutura"_s);
+    confirmQuantity(window.get(), u"5"_s);
 
     EXPECT_EQ(line(a).decimal(u"Quantidade"_s), platform::Decimal::fromUnscaled(5, 0));
     EXPECT_EQ(line(a).int64(u"ID_ITEM_PRODUTO"_s), aco);
@@ -166,10 +171,7 @@ TEST_F(ItemPanels, AStoredLineConfirmedUntouchedIsKeptWhicheverDescriptionTheLis
     expectKept(stored, "confirmed untouched");
 
     doubleClickKey(list, a);
-    auto* quantidade = find<QLineEdit>(window.get(), u"txt_QtdeEstrutura"_s);
-    quantidade->selectAll();
-    type(quantidade, u"3,5"_s);
-    click(window.get(), u"cmd_SalvarEstrutura"_s);
+    confirmQuantity(window.get(), u"3,5"_s);
     EXPECT_EQ(line(a).decimal(u"Quantidade"_s), platform::Decimal::fromUnscaled(35, 1));
     EXPECT_EQ(line(a).int64(u"ID_ITEM_PRODUTO"_s), aco);
 
