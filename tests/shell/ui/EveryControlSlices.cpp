@@ -78,6 +78,7 @@ const std::map<QString, Slice>& everyControlSlices()
                 u"Form_PedidoCompras ⇢ first row chosen in lstv_Pedidos_Compra → cmd_NOVO_PedCompra_item [frame_add_PedCompra_Item]"_s,
                 u"Form_RecebimentoMaterial → cmd_NovoRegistro [Form_RecebimentoMaterial]"_s,
                 u"Form_RecebimentoMaterial ⇒ first row of lstv_NFeRecebimento [Form_RecebimentoMaterial]"_s,
+                u"Form_RecebimentoMaterial ⇒ first row of lstv_NFeRecebimento ⇒ first row of lstv_Financeiro [Frame_Financeiro]"_s,
                 u"Form_RecebimentoMaterial ⇒ first row of lstv_NFeRecebimento ⇒ first row of Lstv_Produtos_NFe [frame_AdicionarItens]"_s,
                 u"Form_RecebimentoMaterial ⇒ first row of lstv_NFeRecebimento → cmd_AdicionarItemManual [frame_AdicionarItens]"_s,
                 u"Form_RecebimentoMaterial ⇒ first row of lstv_NFeRecebimento ⇥ tab 1 of SSTab1 [SSTab1]"_s,
@@ -163,8 +164,6 @@ const std::map<QString, QString>& notWalkedYet()
     static const std::map<QString, QString> named {
         { u"Form_EstoqueMovimentacaoDepositos: frm_Movimentacao"_s,
             u"its arrows move stock once a warehouse is chosen on each side and a line of stock picked, three choices the walk does not make"_s },
-        { u"Form_RecebimentoMaterial: Frame_Financeiro"_s,
-            u"a payable title opens for change from the list of the receipt's titles tab, which the walk does not open"_s },
         { u"Form_Cotacao ⇒ first row of lstv_Cotacao [frame_AdicionarItens]"_s,
             u"the stored line's untouched save is refused (\"Informe a data em Prazo Entrega.\"), so its unit price and subtotal, worked out and not taken by the save, decide nothing"_s },
         { u"Form_FATURAMENTO ⇒ first row of LstV_NFItens [tabItems]"_s,
