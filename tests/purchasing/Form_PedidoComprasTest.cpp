@@ -275,6 +275,50 @@ TEST_F(Form_PedidoComprasTest, ASavedLineLeavesNothingForEscToAskAbout)
     EXPECT_FALSE(window->isVisible());
 }
 
+// A new line opens with its defaults (the first currency) as what leaving compares with: left
+// untouched by its FECHAR, or with a box typed into and set back by Esc, nothing is asked. The
+// unit it shows is the item's, which the line does not store: it takes no typing.
+TEST_F(Form_PedidoComprasTest, ANewLineUntouchedOrSetBackAsksNothing)
+{
+    (void)order();
+    auto window = open();
+    QApplication::setActiveWindow(window.get());
+    testing_support::clickRow(orders(*window), 0);
+    click(*window, u"cmd_NOVO_PedCompra_item"_s);
+    auto* frame = find<QWidget>(*window, u"frame_add_PedCompra_Item"_s);
+    ASSERT_TRUE(frame->isVisible());
+    ASSERT_FALSE(find<platform::ComboBox>(*window, u"cbo_Moeda"_s)->currentText().isEmpty()) << "a new line starts in the first currency";
+    click(*window, u"cmd_FecharAdicionaItens"_s);
+    EXPECT_EQ(messages(), QStringList {}) << "the untouched new line asked";
+    EXPECT_FALSE(frame->isVisible());
+
+    click(*window, u"cmd_NOVO_PedCompra_item"_s);
+    testing_support::pick(find<platform::ComboBox>(*window, u"cbo_Item"_s), u"CHAPA ACO 2MM"_s);
+    auto* unit = find<QLineEdit>(*window, u"txt_unidade"_s);
+    EXPECT_EQ(unit->text(), u"KG"_s);
+    QTest::mouseClick(unit, Qt::LeftButton, {}, unit->rect().center());
+    testing_support::typeKeys(unit, u"7"_s);
+    EXPECT_EQ(unit->text(), u"KG"_s) << "the unit, which the line does not store, took typing";
+    m_dialogs->answerMessage(DialogAnswer::No);
+    click(*window, u"cmd_FecharAdicionaItens"_s);
+    ASSERT_EQ(messages(), QStringList { u"Deseja sair sem salvar?"_s }) << "the item picked is work";
+    EXPECT_TRUE(frame->isVisible());
+    m_dialogs->answerMessage(DialogAnswer::Yes);
+    click(*window, u"cmd_FecharAdicionaItens"_s);
+    EXPECT_FALSE(frame->isVisible());
+
+    click(*window, u"cmd_NOVO_PedCompra_item"_s);
+    auto* quantity = find<QLineEdit>(*window, u"txt_Qtde"_s);
+    QTest::mouseClick(quantity, Qt::LeftButton, {}, quantity->rect().center());
+    testing_support::typeKeys(quantity, u"7"_s);
+    QTest::keyClick(quantity, Qt::Key_Backspace);
+    const qsizetype told = messages().size();
+    QTest::keyClick(quantity, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(messages().size(), told) << "a box set back asked: " << messages().join(u" | "_s).toStdString();
+    EXPECT_FALSE(window->isVisible());
+}
+
 // A line opened from an order's open header, and stored: the header comes back with what the
 // clerk typed there and did not store, still work to leaving, and the header's own CONFIRMAR
 // then stores it.

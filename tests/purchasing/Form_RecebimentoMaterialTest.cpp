@@ -438,6 +438,44 @@ TEST_F(Form_RecebimentoMaterialTest, AnOrderIsImportedAfterItsQuestionsAndCancel
     EXPECT_EQ(m_data.count(u"ESTOQUE_MOVIMENTOS"_s), 0);
 }
 
+// The order chosen for the import is only what the import copies from, never stored with the
+// invoice: on a stored invoice, choosing one is no work to VOLTAR or Esc. A new invoice offers the
+// import once its header is stored, the only invoice the import copies into.
+TEST_F(Form_RecebimentoMaterialTest, TheOrderChosenForTheImportIsNoWork)
+{
+    const qint64 order = m_data.order();
+    m_data.orderLine(order, 1, m_data.product(u"P-1"_s), "2", "20");
+    click(&window(), u"cmd_NovoRegistro"_s);
+    auto* orders = find<platform::ComboBox>(window(), u"cbo_PedidoCompra"_s);
+    ASSERT_TRUE(orders->isVisible());
+    EXPECT_FALSE(orders->isEnabled()) << "the import is offered before the invoice is stored";
+    EXPECT_FALSE(find<QWidget>(window(), u"cmd_ConfirmaPedidoCompra"_s)->isEnabled());
+    pickSupplier(m_supplier);
+    type(u"txt_NNF"_s, u"512"_s);
+    type(u"txt_DataEmissao"_s, u"20/02/2024"_s); // in the list's period
+    type(u"txt_Chave_NFe"_s, QString(44, u'3'));
+    click(&window(), u"cmd_SalvarNFRecebimento"_s);
+    ASSERT_NE(window().currentInvoice(), 0);
+    EXPECT_TRUE(orders->isEnabled()) << "the stored invoice does not offer the import";
+
+    click(&window(), u"cmd_fechar_registro"_s);
+    doubleClickRow(list(u"lstv_NFeRecebimento"_s), 0);
+    ASSERT_TRUE(orders->isVisible());
+    ASSERT_TRUE(orders->isEnabled());
+    const qsizetype told = messages().size();
+    pickFromList(orders, QString::number(order));
+    click(&window(), u"cmd_fechar_registro"_s);
+    EXPECT_EQ(messages().mid(told), QStringList {}) << "VOLTAR asked over the order chosen";
+    EXPECT_TRUE(list(u"lstv_NFeRecebimento"_s)->isVisible());
+
+    doubleClickRow(list(u"lstv_NFeRecebimento"_s), 0);
+    pickFromList(orders, QString::number(order));
+    QTest::keyClick(orders, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(messages().mid(told), QStringList {}) << "Esc asked over the order chosen";
+    EXPECT_FALSE(window().isVisible());
+}
+
 TEST_F(Form_RecebimentoMaterialTest, TitlesAreGeneratedListedAndAnInstalmentEdited)
 {
     const qint64 cfop = m_data.cfop(u"1102"_s, true);

@@ -24,6 +24,7 @@
 #include "platform/widgets/AwaitedOutcome.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
+#include "platform/widgets/PanelLeaving.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -156,15 +157,17 @@ Form_RecebimentoMaterial::Form_RecebimentoMaterial(QWidget* parent)
     m_tabs->setObjectName(u"SSTab1"_s);
     auto* itemsTab = new QWidget(m_tabs);
     auto* itemsLayout = new QVBoxLayout(itemsTab);
-    auto* orderRow = new QHBoxLayout;
-    orderRow->addWidget(new QLabel(u"Indique o Pedido de Compras"_s, itemsTab));
-    m_pedidoCompra = combo(itemsTab, u"cbo_PedidoCompra"_s);
+    m_orderImport = new QWidget(itemsTab);
+    auto* orderRow = new QHBoxLayout(m_orderImport);
+    orderRow->setContentsMargins(0, 0, 0, 0);
+    orderRow->addWidget(new QLabel(u"Indique o Pedido de Compras"_s, m_orderImport));
+    m_pedidoCompra = combo(m_orderImport, u"cbo_PedidoCompra"_s);
     orderRow->addWidget(m_pedidoCompra);
-    auto* importButton = platform::makeActionButton(itemsTab, u"cmd_ConfirmaPedidoCompra"_s, platform::ButtonAction::Add,
+    auto* importButton = platform::makeActionButton(m_orderImport, u"cmd_ConfirmaPedidoCompra"_s, platform::ButtonAction::Add,
         u"Adicionar Itens do Pedido de Compras"_s, platform::ButtonText::Shown);
     orderRow->addWidget(importButton);
     orderRow->addStretch();
-    itemsLayout->addLayout(orderRow);
+    itemsLayout->addWidget(m_orderImport);
     auto* changedRow = new QHBoxLayout;
     changedRow->addWidget(new QLabel(u"Registro da Última Alteração"_s, itemsTab));
     auto* changed = box(itemsTab, u"txt_Alteracao_NF"_s);
@@ -188,6 +191,9 @@ Form_RecebimentoMaterial::Form_RecebimentoMaterial(QWidget* parent)
     connect(m_lines, &ReceiptLineFrame::lineSaved, this, [this] { markSaved(m_lines); });
     connect(m_lines, &ReceiptLineFrame::invoiceMissing, this, [this] { findChild<QWidget*>(u"cmd_SalvarNFRecebimento"_s)->setFocus(); });
     bindChoiceCombo(m_pedidoCompra, m_pedidoEscolhido, [](const QString& text) { return text.trimmed().toLongLong(); });
+    // The order chosen is only what the import copies lines from, never a value of the invoice:
+    // no save stores it, so choosing one is no work to leave.
+    platform::holdsNoWork(m_pedidoCompra);
     common::searchProtocol(common::SearchKind::Partner)
         .registerReceiver(QString::fromUtf16(kSearchTag), this, [this](qint64 id) { RECEBE_ID_BUSCA(id); });
     common::searchProtocol(common::SearchKind::Item)
@@ -352,6 +358,7 @@ void Form_RecebimentoMaterial::cmd_NovoRegistro_Click()
     m_invoiceArea->show();
     common::fitSubWindow(this);
     m_tabs->setCurrentIndex(0);
+    offerOrderImport();
     m_combos.value(u"cbo_fornecedor"_s)->setFocus();
 }
 
@@ -365,10 +372,18 @@ void Form_RecebimentoMaterial::openInvoice(qint64 id)
         return;
     m_lines->setInvoice(m_invoice, m_choice.idCfopPadrao);
     m_titles->showInvoice(m_invoice);
+    offerOrderImport();
     m_controls->hide();
     m_search->hide();
     m_invoiceArea->show();
     common::fitSubWindow(this);
+}
+
+// The import copies an order's lines into the invoice as stored: it is offered once the
+// invoice's header is, and the order it would copy is chosen then.
+void Form_RecebimentoMaterial::offerOrderImport()
+{
+    m_orderImport->setEnabled(m_invoice != 0);
 }
 
 ReceiptHeaderInput Form_RecebimentoMaterial::headerInput() const
@@ -430,6 +445,7 @@ void Form_RecebimentoMaterial::cmd_SalvarNFRecebimento_Click()
     CARREGA_NOTA_FISCAL_ENTRADA_EDITANDO();
     m_lines->setInvoice(m_invoice, m_choice.idCfopPadrao);
     m_titles->showInvoice(m_invoice);
+    offerOrderImport();
     platform::tell(QString::fromUtf8(kSavedMessage), u"SALVANDO"_s, platform::MessageIcon::Information);
 }
 

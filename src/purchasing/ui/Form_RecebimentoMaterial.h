@@ -64,6 +64,7 @@ private:
     void reloadOrders();
     [[nodiscard]] ReceiptHeaderInput headerInput() const;
     void importOrder(bool everything);
+    void offerOrderImport();
     // The invoice's lines and the open orders as stored.
     void showStoredLines();
 
@@ -77,6 +78,7 @@ private:
     QTabWidget* m_tabs;
     ReceiptLineFrame* m_lines;
     ReceiptTitlesPanel* m_titles = nullptr;
+    QWidget* m_orderImport = nullptr; // the order chooser and its import button
     platform::ComboBox* m_pedidoCompra;
     bool m_loaded = false;
 

@@ -19,6 +19,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ComputedShown.h"
 #include "platform/widgets/DialogService.h"
+#include "platform/widgets/PanelLeaving.h"
 #include "purchasing/PurchaseOrderLines.h"
 #include "purchasing/PurchasingRefusal.h"
 #include "purchasing/ui/ChoiceCombo.h"
@@ -88,6 +89,8 @@ PurchaseOrderLineFrame::PurchaseOrderLineFrame(QWidget* parent)
     m_cboItem = combo(left, u"cbo_Item"_s, u"Produto - Descrição"_s);
     m_cboItemCodigo = combo(left, u"cbo_Item_Codigo"_s, u"Produto - Código"_s);
     m_txtUnidade = line(left, u"txt_unidade"_s, u"Unidade"_s);
+    // The item's own unit, shown: the line stores the item, never a unit typed here.
+    m_txtUnidade->setReadOnly(true);
     m_cboFormaPgto = combo(left, u"cbo_forma_pgto"_s, u"Forma de Pagamento"_s);
     m_cboCentroCusto = combo(left, u"cbo_Centro_Custo"_s, u"Centro de Custo"_s);
     m_txtQtde = line(middle, u"txt_Qtde"_s, u"Qtde"_s);
@@ -185,6 +188,9 @@ void PurchaseOrderLineFrame::open(qint64 idPedidoCompra, qint64 idLinha)
         CARREGA_PEDIDO_COMPRA_ITEM_EDITANDO();
     show();
     m_cboItem->setFocus();
+    // What the frame shows now (a new line's first currency included) is what leaving compares
+    // with, not what it showed when the window first took its boxes.
+    platform::panelLoadedAfresh(this);
 }
 
 void PurchaseOrderLineFrame::LIMPA_TEXT_PED_COMPRA_ITENS()
@@ -280,6 +286,8 @@ void PurchaseOrderLineFrame::showStoredLine()
     if (m_loaded.empty()) {
         hide();
         emit closed();
+    } else {
+        platform::panelLoadedAfresh(this);
     }
 }
 

@@ -129,6 +129,9 @@ void storeReceipt(const Basis& b)
     header.texts.dataEmissao = header.texts.dataEntrada;
     header.texts.chave = QString(44, u'3');
     const qint64 receipt = purchasing::SALVAR_RECEBIMENTO_NOTA(b.db, author, header);
+    // A purchase its supplier bills: its line's CFOP counts in the invoice's total to pay, so the
+    // title generated below is there to open from the titles tab.
+    b.db.update(u"CFOP"_s, u"ID_CFOP"_s, b.cfop, { { u"Gera_Receita"_s, true } });
     purchasing::ReceiptLineInput line;
     line.idNotaFiscalEntrada = receipt;
     line.choice = { b.cfop, b.item, b.unit, 0, b.mainWarehouse, b.ncm };

@@ -77,7 +77,10 @@ const std::map<QString, Slice>& everyControlSlices()
                 u"Form_Cotacao ⇒ first row of lstv_Cotacao [frame_AdicionarItens]"_s,
                 u"Form_Estoque ⇒ first row of ListV_Depositos [frm_lancamento_estoque]"_s,
                 u"Form_PedidoCompras ⇒ first row of lstv_Pedidos_Compra [Frame_AdicionarPedCompra]"_s,
+                u"Form_PedidoCompras ⇢ first row chosen in lstv_Pedidos_Compra → cmd_NOVO_PedCompra_item [frame_add_PedCompra_Item]"_s,
                 u"Form_RecebimentoMaterial → cmd_NovoRegistro [Form_RecebimentoMaterial]"_s,
+                u"Form_RecebimentoMaterial ⇒ first row of lstv_NFeRecebimento [Form_RecebimentoMaterial]"_s,
+                u"Form_RecebimentoMaterial ⇒ first row of lstv_NFeRecebimento ⇒ first row of lstv_Financeiro [Frame_Financeiro]"_s,
                 u"Form_RecebimentoMaterial ⇒ first row of lstv_NFeRecebimento ⇒ first row of Lstv_Produtos_NFe [frame_AdicionarItens]"_s,
                 u"Form_RecebimentoMaterial ⇒ first row of lstv_NFeRecebimento → cmd_AdicionarItemManual [frame_AdicionarItens]"_s,
                 u"Form_RecebimentoMaterial ⇒ first row of lstv_NFeRecebimento ⇥ tab 1 of SSTab1 [SSTab1]"_s,
@@ -163,18 +166,12 @@ const std::map<QString, QString>& notWalkedYet()
     static const std::map<QString, QString> named {
         { u"Form_EstoqueMovimentacaoDepositos: frm_Movimentacao"_s,
             u"its arrows move stock once a warehouse is chosen on each side and a line of stock picked, three choices the walk does not make"_s },
-        { u"Form_RecebimentoMaterial: Frame_Financeiro"_s,
-            u"a payable title opens for change from the list of the receipt's titles tab, which the walk does not open"_s },
         { u"Form_FATURAMENTO ⇒ first row of LstV_NFItens [tabItems]"_s,
             u"the stored item's untouched save is refused for a warehouse and a CFOP, choices the filling does not make, so its tax bases decide nothing"_s },
         { u"Form_FATURAMENTO → cmd_AdicionarItens [tabItems]"_s,
             u"a tax base or a charge typed on a new item shows 0,00 once leaving is answered No: the item's sums are worked out again over it"_s },
         { u"Form_FATURAMENTO ⇥ tab 2 of SSTab1 [frame_Observacoes]"_s,
             u"the notes of a new invoice are saved with its header, whose untouched save is refused for its required boxes"_s },
-        { u"Form_PedidoCompras ⇢ first row chosen in lstv_Pedidos_Compra → cmd_NOVO_PedCompra_item [frame_add_PedCompra_Item]"_s,
-            u"the line's unit, which its save does not take, asks on leaving, and a box typed into and set back asks too"_s },
-        { u"Form_RecebimentoMaterial ⇒ first row of lstv_NFeRecebimento [Form_RecebimentoMaterial]"_s,
-            u"the purchase order chosen on a stored receipt asks on leaving, and its save stores nothing of it"_s },
     };
     return named;
 }
