@@ -217,9 +217,9 @@ void clickFirstRow(QAbstractItemView* view)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, firstRowAt(view));
 }
 
-// The first entry of the chooser other than the one it shows and those the window's other
-// choosers of what it shows show (a second warehouse, the first one chosen on the other side);
-// empty when there is none.
+// The first entry of the chooser that neither it nor another of the window's choosers of what it
+// shows shows now (a second warehouse, the first one chosen on the other side); empty when there
+// is none.
 QString firstEntryOf(const platform::ComboBox* combo)
 {
     QStringList shown { combo->currentText() };
