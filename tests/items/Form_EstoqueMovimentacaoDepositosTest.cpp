@@ -4,9 +4,11 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -44,6 +46,17 @@ protected:
     }
 
     qint64 historyRows() { return countRows(db(), u"ESTOQUE_DEPOSITOS_MOV_HISTORICO"_s); }
+
+    // Esc pressed where the focus is: how often leaving asked, and whether the window is left.
+    std::pair<qsizetype, bool> escape()
+    {
+        const qsizetype before = messageTexts().count(kLeaving);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Escape);
+        QApplication::processEvents();
+        return { messageTexts().count(kLeaving) - before, !window.isVisible() };
+    }
+
+    static constexpr char16_t kLeaving[] = u"Deseja sair sem salvar?";
 
     items::Form_EstoqueMovimentacaoDepositos window;
     platform::ListView* origem = nullptr;
@@ -217,6 +230,34 @@ TEST_F(TransferWindow, ReturnedGoodsInADeletedWarehouseMoveToALiveOneAndNoneGoBa
     EXPECT_EQ(balance(db(), antigo, item), dec("0"));
     EXPECT_EQ(balance(db(), principal, item), dec("13"));
     EXPECT_EQ(historyRows(), 1);
+}
+
+// A line picked shows its whole balance to move, which is no work; a quantity typed over it is,
+// until a move stores it: then the line's new balance is shown, and leaving asks nothing.
+TEST_F(TransferWindow, OnlyAQuantityTypedAndNotMovedAsksOnLeaving)
+{
+    chooseWarehouses(u"Central"_s, u"Expedição"_s);
+    clickRow(origem, rowWith(origem, kDescricao, u"PARAFUSO"_s));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    testing_support::typeInto(&window, u"txt_qtd_movimento"_s, u"3"_s);
+    dialogs->answerMessage(platform::DialogAnswer::No);
+    EXPECT_EQ(escape(), std::make_pair(qsizetype(1), false));
+
+    quantidade->selectAll();
+    testing_support::typeKeys(quantidade, u"3"_s);
+    dialogs->answerMessage(platform::DialogAnswer::Yes);
+    testing_support::click(&window, u"cmd_Direita"_s);
+    ASSERT_EQ(messageTexts().back(), u"ENVIADO"_s);
+    EXPECT_EQ(quantidade->text(), u"7,00"_s);
+    EXPECT_EQ(escape(), std::make_pair(qsizetype(0), true));
+}
+
+TEST_F(TransferWindow, AnUntouchedPickLeavesWithoutAQuestion)
+{
+    chooseWarehouses(u"Central"_s, u"Expedição"_s);
+    clickRow(origem, rowWith(origem, kDescricao, u"PARAFUSO"_s));
+    EXPECT_EQ(escape(), std::make_pair(qsizetype(0), true));
 }
 
 } // namespace

@@ -8,7 +8,12 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+
+#include <functional>
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -146,6 +151,46 @@ TEST_F(StockWindow, TabFromTheQuantityStaysInTheCorrection)
         reached << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
     }
     EXPECT_EQ(reached, (QStringList { u"cmd_Salvar_Mov_estoque"_s, u"cmd_fechar_Moviemento_Estoque"_s }));
+}
+
+// A quantity changed and left by Tab: the correction's own VOLTAR asks once, No keeps the change,
+// and Yes then leaves it. Left, the correction holds no work: opened again and left untouched, it
+// closes without asking, and so does the window.
+TEST_F(StockWindow, TheCorrectionsOwnCloseAsksOnceOverAChangeAndLeftHoldsNoWork)
+{
+    openCorrection(u"Central"_s);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    testing_support::typeInto(&window, u"txt_Quantidade"_s, u"7"_s);
+    QTest::keyClick(box, Qt::Key_Tab);
+    auto* voltar = find<QPushButton>(&window, u"cmd_fechar_Moviemento_Estoque"_s);
+    const auto press = [](QWidget* control, const std::vector<platform::DialogAnswer>& answers, const std::function<void()>& how) {
+        testing_support::QuestionsOnScreen questions;
+        for (const platform::DialogAnswer answer : answers)
+            questions->answerMessage(answer);
+        try {
+            how();
+        } catch (const std::logic_error& asked) {
+            ADD_FAILURE() << control->objectName().toStdString() << " asked " << asked.what();
+        }
+        QApplication::processEvents();
+        return testing_support::messageTexts(*questions);
+    };
+    const auto clickVoltar = [voltar] { QTest::mouseClick(voltar, Qt::LeftButton, {}, voltar->rect().center()); };
+    const QStringList leaving { u"Deseja sair sem salvar?"_s };
+
+    EXPECT_EQ(press(voltar, { platform::DialogAnswer::No }, clickVoltar), leaving);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(press(voltar, { platform::DialogAnswer::Yes }, clickVoltar), leaving);
+    EXPECT_FALSE(frame->isVisible());
+
+    openCorrection(u"Central"_s);
+    EXPECT_EQ(press(voltar, {}, clickVoltar), QStringList {});
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(press(&window, {}, [this] { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Escape); }),
+        QStringList {});
+    EXPECT_FALSE(window.isVisible()) << "Esc left the window open";
+    EXPECT_EQ(balance(db(), principal, item), dec("10"));
 }
 
 } // namespace

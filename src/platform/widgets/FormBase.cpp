@@ -310,11 +310,16 @@ FormBase* outermostForm(FormBase* form)
 // The user's click on a way out of work: the question is asked with the click taken from
 // the button (a question box opening while the button is let go takes the focus and, with it,
 // the button's press), and Yes leaves through the button's own click. True when the event was
-// taken; false lets a click over no work go on as it is.
+// taken; false lets a click over no work go on as it is, the panel then left as its way out
+// leaves it (cleared, hidden), as leavePanel leaves it: no work.
 bool takeWayOut(FormBase* form, QAbstractButton* button)
 {
-    if (formOf(button->parentWidget()) != form || !box_snapshot::holdsWork(panelLeftBy(button, form)))
+    if (formOf(button->parentWidget()) != form)
         return false;
+    if (!box_snapshot::holdsWork(panelLeftBy(button, form))) {
+        box_snapshot::takeOnceSettled(panelLeftBy(button, form));
+        return false;
+    }
     button->setDown(false);
     QPointer<QAbstractButton> way(button);
     if (leavePanel(panelLeftBy(button, form)) && way && way->isEnabled())

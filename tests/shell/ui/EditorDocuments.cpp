@@ -5,6 +5,7 @@
 #include "common/AuditStamp.h"
 #include "finance/Settlements.h"
 #include "invoicing/InvoiceTitles.h"
+#include "items/EstoqueTransferencia.h"
 #include "platform/data/Database.h"
 #include "platform/text/Decimal.h"
 #include "production/ManufacturingOrders.h"
@@ -209,7 +210,9 @@ void storeQualityAndProduction(const Basis& b)
 }
 
 // The register rows the editors open from a chosen row: the group's company, the account's
-// agreement, the user's companies, a second warehouse, and the item's structure and routing.
+// agreement, the user's companies, a second warehouse holding part of the item's stock (moved
+// there as the transfer window moves it, so that each side of a transfer lists a line), and the
+// item's structure and routing.
 void storeRegisters(const Basis& b, qint64 bank)
 {
     const qint64 group = b.db.insert(u"GRUPOS_EMPRESAS"_s, u"ID_GRUPO"_s, { { u"Descricao_Grupo"_s, u"GRUPO ALFA"_s }, { u"EXCLUIDO"_s, false } });
@@ -218,8 +221,9 @@ void storeRegisters(const Basis& b, qint64 bank)
         { { u"ID_BANCO"_s, bank }, { u"ID_BANCO_CONTA"_s, keyOf(b.db, u"SELECT MIN(ID_BANCO_CONTA) FROM BANCOS_CONTAS WHERE ID_BANCO = ?"_s, { bank }) },
             { u"ConvenioNumero"_s, u"1234"_s }, { u"ConvenioDescricao"_s, u"COBRANÇA SIMPLES"_s }, { u"EXCLUIDO"_s, false } });
     registers::addPairsForNewUser(b.db, b.user, b.company, b.stamp);
-    (void)b.db.insert(u"ESTOQUE_DEPOSITOS"_s, u"ID_ESTOQUE_DEPOSITO"_s,
+    const qint64 second = b.db.insert(u"ESTOQUE_DEPOSITOS"_s, u"ID_ESTOQUE_DEPOSITO"_s,
         { { u"Nome_Deposito"_s, u"Expedição"_s }, { u"Reserva_Estoque"_s, false }, { u"ID_EMPRESA"_s, b.company }, { u"EXCLUIDO"_s, false } });
+    items::MOVIMENTACAO_ESTOQUE(b.db, { b.user, b.stamp.user }, { b.item, second, b.mainWarehouse, amount("4") });
     (void)b.db.insert(u"ITEM_ESTRUTURA"_s, u"ID_ITEM_ESTRUTURA"_s,
         { { u"ID_ITEM"_s, b.item }, { u"ID_ITEM_PRODUTO"_s, storedItem(b.db) }, { u"Quantidade"_s, money("2") }, { u"ID_Unidade"_s, b.unit },
             { u"EXCLUIDO"_s, false } });

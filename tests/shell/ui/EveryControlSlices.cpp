@@ -76,6 +76,7 @@ const std::map<QString, Slice>& everyControlSlices()
                 u"Form_Cotacao ⇒ first row of ListV_Cotando [frame_AdicionarItens]"_s,
                 u"Form_Cotacao ⇒ first row of lstv_Cotacao [frame_AdicionarItens]"_s,
                 u"Form_Estoque ⇒ first row of ListV_Depositos [frm_lancamento_estoque]"_s,
+                u"Form_EstoqueMovimentacaoDepositos ⇢ first entry chosen in cbo_deposito_1_origem ⇢ first entry chosen in cbo_deposito_2_destino ⇢ first row chosen in ListV_Item_Deposito_Dest [frm_Movimentacao]"_s,
                 u"Form_PedidoCompras ⇒ first row of lstv_Pedidos_Compra [Frame_AdicionarPedCompra]"_s,
                 u"Form_PedidoCompras ⇢ first row chosen in lstv_Pedidos_Compra → cmd_NOVO_PedCompra_item [frame_add_PedCompra_Item]"_s,
                 u"Form_RecebimentoMaterial → cmd_NovoRegistro [Form_RecebimentoMaterial]"_s,
@@ -164,8 +165,6 @@ std::optional<QString> storesNothing(const QString& window, const QString& shown
 const std::map<QString, QString>& notWalkedYet()
 {
     static const std::map<QString, QString> named {
-        { u"Form_EstoqueMovimentacaoDepositos: frm_Movimentacao"_s,
-            u"its arrows move stock once a warehouse is chosen on each side and a line of stock picked, three choices the walk does not make"_s },
         { u"Form_FATURAMENTO ⇒ first row of LstV_NFItens [tabItems]"_s,
             u"the stored item's untouched save is refused for a warehouse and a CFOP, choices the filling does not make, so its tax bases decide nothing"_s },
         { u"Form_FATURAMENTO → cmd_AdicionarItens [tabItems]"_s,

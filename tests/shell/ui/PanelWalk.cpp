@@ -217,11 +217,20 @@ void clickFirstRow(QAbstractItemView* view)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, firstRowAt(view));
 }
 
-// The first entry of the chooser other than the one it shows; empty when there is none.
+// The first entry of the chooser that neither it nor another of the window's choosers of what it
+// shows shows now (a second warehouse, the first one chosen on the other side); empty when there
+// is none.
 QString firstEntryOf(const platform::ComboBox* combo)
 {
+    QStringList shown { combo->currentText() };
+    const QWidget* window = combo;
+    while (window->parentWidget() && !qobject_cast<const platform::FormBase*>(window))
+        window = window->parentWidget();
+    for (const platform::ComboBox* other : window->findChildren<platform::ComboBox*>())
+        if (other != combo && other->isVisible() && platform::marksNoWork(other))
+            shown << other->currentText();
     for (int index = 0; index < combo->count(); ++index)
-        if (!combo->itemText(index).isEmpty() && combo->itemText(index) != combo->currentText())
+        if (!combo->itemText(index).isEmpty() && !shown.contains(combo->itemText(index)))
             return combo->itemText(index);
     return {};
 }
@@ -548,6 +557,23 @@ Offered offeredIn(QWidget* window, bool everyEditor)
     return offered;
 }
 
+// What the state the step leads to was offered before: all the window offered where it was
+// taken, but the choosers made after the one whose entry it chose, which a user then chooses in
+// turn (the warehouse on the other side of a transfer).
+QSet<QString> offeredBeforeNext(const Offered& offered, const WalkStep& taken)
+{
+    QSet<QString> before = offered.ids;
+    if (taken.kind != WalkStep::Kind::ChooseFirstEntry)
+        return before;
+    bool after = false;
+    for (const WalkStep& step : offered.steps) {
+        if (after && step.kind == WalkStep::Kind::ChooseFirstEntry)
+            before.remove(idOf(step));
+        after = after || idOf(step) == idOf(taken);
+    }
+    return before;
+}
+
 // How deep the walk opens records: a record of the window's list, then one of the lists it shows
 // (the quotation's lines, the invoice's items).
 constexpr int kRecordDepth = 2;
@@ -675,7 +701,7 @@ void PanelWalk::walkWindow(const QString& name, std::vector<FoundPanel>& found, 
                 fresh = false;
                 const auto depth = std::count_if(steps.begin(), steps.end(), isRowStep);
                 if (depth <= kRecordDepth)
-                    states.push_back({ steps, offered.ids, onlyForEveryEditor, {} });
+                    states.push_back({ steps, offeredBeforeNext(offered, step), onlyForEveryEditor, {} });
             }
         }
         // The states this one leads to were pushed before all its steps were taken.

@@ -77,7 +77,8 @@ public:
 
     // The walk goes on to every panel holding a save: it also chooses a list's first row with one
     // click, or a chooser's first entry (a warehouse shown), following on where that fills an
-    // empty list (a bank's accounts); clicks a tab whose page holds a save; takes a panel holding a save though it has no box to type into (ticks to
+    // empty list (a bank's accounts), and there through the choosers after it (a warehouse on
+    // each side); clicks a tab whose page holds a save; takes a panel holding a save though it has no box to type into (ticks to
     // store); and on a record opened or chosen, clicks again the buttons that showed nothing
     // before it (an entry's ADICIONAR, which needs the record).
     void reachEveryEditor() { m_everyEditor = true; }
