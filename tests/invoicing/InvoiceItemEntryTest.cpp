@@ -399,3 +399,47 @@ TEST_F(InvoiceItemEntryTest, ABaseAndAChargeKeptThroughNoAreStored)
     EXPECT_EQ(stored->decimal(u"VALOR_BC_ICMS"_s), dec("100"));
     EXPECT_EQ(stored->decimal(u"VALOR_ICMS"_s), dec("18"));
 }
+
+// A receivable title of the invoice opened from its list and its value typed over: each way out
+// (its own VOLTAR, the title bar's close button, Escape) asks once, and "Não" keeps the title's
+// entry open with the value typed.
+TEST_F(InvoiceItemEntryTest, ATitleTypedOverAsksOnceOnEachWayOut)
+{
+    const qint64 terms = data().paymentTerms(2);
+    db().execute(u"UPDATE NOTA_FISCAL_SAIDA SET ID_FORMA_PGTO = ?, TT_VALOR_FATURA = ?, DATA_SAIDA = ? WHERE ID_NOTA_FISCAL_SAIDA = ?"_s,
+        { terms, QVariant::fromValue(invoice_money::dec("100.00")), QDate(2024, 3, 15), m_invoice });
+    const struct {
+        const char* how;
+        std::function<void()> leave;
+    } ways[] = {
+        { "VOLTAR", [this] { testing_support::click(window(), u"cmd_fechar_Mov_CReceber"_s); } },
+        { "the title bar's close button", [this] { testing_support::clickTitleBarClose(m_subWindow); } },
+        { "Escape", [this] { QTest::keyClick(keyTarget(m_subWindow), Qt::Key_Escape); } },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        delete m_subWindow;
+        reopen();
+        testing_support::QuestionsOnScreen questions;
+        window()->showInvoice(m_invoice);
+        ASSERT_TRUE(testing_support::clickTab(window(), u"SSTab1"_s, u"Títulos"_s));
+        auto* titles = find<platform::ListView>(window(), u"LstV_CReceber"_s);
+        // Made once, by the first window.
+        if (titles->rowCount() == 0)
+            testing_support::click(window(), u"cmd_Gerar_Contas"_s);
+        ASSERT_GT(titles->rowCount(), 0) << testing_support::messageTexts(*questions).join(u" | "_s).toStdString();
+        testing_support::doubleClickRow(titles, 0);
+        auto* value = find<QLineEdit>(window(), u"txt_ValorCReceber"_s);
+        ASSERT_TRUE(value->isVisible());
+        QTest::mouseClick(value, Qt::LeftButton, {}, value->rect().center());
+        value->selectAll();
+        testing_support::typeKeys(value, u"40,00"_s);
+        const qsizetype before = leavingQuestions(*questions);
+        questions->answerMessage(platform::DialogAnswer::No);
+        way.leave();
+        QApplication::processEvents();
+        EXPECT_EQ(leavingQuestions(*questions) - before, 1) << testing_support::messageTexts(*questions).join(u" | "_s).toStdString();
+        ASSERT_TRUE(m_window && value->isVisible()) << "closed on \"Não\"";
+        EXPECT_EQ(value->text(), u"40,00"_s);
+    }
+}
