@@ -19,6 +19,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 using namespace invoice_money;
@@ -320,3 +321,125 @@ TEST_F(InvoiceItemEntryTest, ClosingTheWindowAfterTheEntryWasLeftWithSimOrSavedA
 }
 
 } // namespace
+
+// A tax base or a charge typed on a new item, and the entry then left each way out with "Não"
+// answered: the entry stays with the box showing what the clerk typed, whatever the item's rates
+// would make of it once the clerk leaves the box (a base under no rate goes back to 0,00). A
+// press on the way out is no leaving of the box.
+TEST_F(InvoiceItemEntryTest, ABaseOrAChargeTypedStaysWhenLeavingIsAnsweredNo)
+{
+    const struct {
+        const char* how;
+        std::function<void()> leave;
+    } ways[] = {
+        { "the title bar's close button", [this] { testing_support::clickTitleBarClose(m_subWindow); } },
+        { "Escape", [this] { QTest::keyClick(keyTarget(m_subWindow), Qt::Key_Escape); } },
+        { "FECHAR", [this] { testing_support::click(window(), u"cmd_FecharAdicionarItem"_s); } },
+    };
+    for (const char* name : { "txt_BaseCalcICMSItem", "txt_BC_PIS_Item", "txt_vl_BC_COFINS_Item", "txt_ValorFreteItem" }) {
+        for (const auto& way : ways) {
+            // The entry scrolls the area to a box further down: its title bar is then above the area's edge.
+            if (way.how == ways[0].how && std::string_view(name) != "txt_BaseCalcICMSItem")
+                continue;
+            SCOPED_TRACE(std::string(name) + ", left by " + way.how);
+            // Each in a window of its own, as the menu opens it afresh.
+            delete m_subWindow;
+            reopen();
+            testing_support::QuestionsOnScreen questions;
+            openNewItem();
+            auto* box = find<QLineEdit>(window(), QString::fromLatin1(name));
+            QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+            box->selectAll();
+            testing_support::typeKeys(box, u"7"_s);
+            questions->answerMessage(platform::DialogAnswer::No);
+            way.leave();
+            QApplication::processEvents();
+            EXPECT_EQ(leavingQuestions(*questions), 1) << testing_support::messageTexts(*questions).join(u" | "_s).toStdString();
+            ASSERT_TRUE(m_window && m_window->isVisible() && !frame()->isHidden()) << "closed on \"Não\"";
+            EXPECT_EQ(box->text(), u"7"_s);
+            EXPECT_EQ(box->window()->focusWidget(), box) << "the clerk is not back in the box";
+        }
+    }
+}
+
+// The same on an item of the order, its ICMS at 18%: after "Não" on FECHAR, SALVAR ITEM stores
+// the base and the freight the boxes show.
+TEST_F(InvoiceItemEntryTest, ABaseAndAChargeKeptThroughNoAreStored)
+{
+    testing_support::QuestionsOnScreen questions;
+    openNewItem();
+    testing_support::pickFromList(combo(u"cbo_Pedido"_s), QString::number(m_order));
+    testing_support::pickFromList(combo(u"cbo_Item_pedido"_s), u"1"_s);
+    testing_support::pickFromList(combo(u"cbo_DepositoEstoque"_s), u"Expedição"_s);
+    typeTheCodes();
+    const auto typeAndStay = [&](const QString& name, const QString& typed) {
+        auto* box = find<QLineEdit>(window(), name);
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        box->selectAll();
+        testing_support::typeKeys(box, typed);
+        questions->answerMessage(platform::DialogAnswer::No);
+        testing_support::click(window(), u"cmd_FecharAdicionarItem"_s);
+        ASSERT_FALSE(frame()->isHidden()) << "closed on \"Não\"";
+        EXPECT_EQ(box->text(), typed) << name.toStdString();
+        // The question gone, the clerk is back in the box, the window in front.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&m_area));
+        EXPECT_EQ(QApplication::focusWidget(), box) << name.toStdString();
+    };
+    typeAndStay(u"txt_ValorFreteItem"_s, u"7,50"_s);
+    typeAndStay(u"txt_BaseCalcICMSItem"_s, u"100"_s);
+    ASSERT_FALSE(HasFatalFailure());
+    testing_support::click(window(), u"cmd_SalvarItem"_s);
+
+    EXPECT_TRUE(errors().isEmpty()) << errors().join(u'\n').toStdString();
+    const auto stored = db().selectOne(u"SELECT VALOR_FRETE, VALOR_BC_ICMS, VALOR_ICMS FROM NOTA_FISCAL_SAIDA_ITENS "
+                                       u"WHERE ID_NOTA_FISCAL_SAIDA = ? AND EXCLUIDO = ?"_s,
+        { m_invoice, false });
+    ASSERT_TRUE(stored.has_value()) << "no item stored";
+    EXPECT_EQ(stored->decimal(u"VALOR_FRETE"_s), dec("7.50"));
+    EXPECT_EQ(stored->decimal(u"VALOR_BC_ICMS"_s), dec("100"));
+    EXPECT_EQ(stored->decimal(u"VALOR_ICMS"_s), dec("18"));
+}
+
+// A receivable title of the invoice opened from its list and its value typed over: each way out
+// (its own VOLTAR, the title bar's close button, Escape) asks once, and "Não" keeps the title's
+// entry open with the value typed.
+TEST_F(InvoiceItemEntryTest, ATitleTypedOverAsksOnceOnEachWayOut)
+{
+    const qint64 terms = data().paymentTerms(2);
+    db().execute(u"UPDATE NOTA_FISCAL_SAIDA SET ID_FORMA_PGTO = ?, TT_VALOR_FATURA = ?, DATA_SAIDA = ? WHERE ID_NOTA_FISCAL_SAIDA = ?"_s,
+        { terms, QVariant::fromValue(invoice_money::dec("100.00")), QDate(2024, 3, 15), m_invoice });
+    const struct {
+        const char* how;
+        std::function<void()> leave;
+    } ways[] = {
+        { "VOLTAR", [this] { testing_support::click(window(), u"cmd_fechar_Mov_CReceber"_s); } },
+        { "the title bar's close button", [this] { testing_support::clickTitleBarClose(m_subWindow); } },
+        { "Escape", [this] { QTest::keyClick(keyTarget(m_subWindow), Qt::Key_Escape); } },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        delete m_subWindow;
+        reopen();
+        testing_support::QuestionsOnScreen questions;
+        window()->showInvoice(m_invoice);
+        ASSERT_TRUE(testing_support::clickTab(window(), u"SSTab1"_s, u"Títulos"_s));
+        auto* titles = find<platform::ListView>(window(), u"LstV_CReceber"_s);
+        // Made once, by the first window.
+        if (titles->rowCount() == 0)
+            testing_support::click(window(), u"cmd_Gerar_Contas"_s);
+        ASSERT_GT(titles->rowCount(), 0) << testing_support::messageTexts(*questions).join(u" | "_s).toStdString();
+        testing_support::doubleClickRow(titles, 0);
+        auto* value = find<QLineEdit>(window(), u"txt_ValorCReceber"_s);
+        ASSERT_TRUE(value->isVisible());
+        QTest::mouseClick(value, Qt::LeftButton, {}, value->rect().center());
+        value->selectAll();
+        testing_support::typeKeys(value, u"40,00"_s);
+        const qsizetype before = leavingQuestions(*questions);
+        questions->answerMessage(platform::DialogAnswer::No);
+        way.leave();
+        QApplication::processEvents();
+        EXPECT_EQ(leavingQuestions(*questions) - before, 1) << testing_support::messageTexts(*questions).join(u" | "_s).toStdString();
+        ASSERT_TRUE(m_window && value->isVisible()) << "closed on \"Não\"";
+        EXPECT_EQ(value->text(), u"40,00"_s);
+    }
+}

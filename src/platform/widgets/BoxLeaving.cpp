@@ -1,7 +1,9 @@
 #include "platform/widgets/BoxLeaving.h"
 
 #include "platform/widgets/ComboBox.h"
+#include "platform/widgets/PanelLeaving.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -61,6 +63,31 @@ const QMdiSubWindow* subWindowOf(const QWidget* box)
     return nullptr;
 }
 
+// A press on a way out of the box's window: its own frame (the title bar's ✕, which hands the
+// focus back to the box at once) or a way-out button of the window.
+bool pressedWayOut(const QWidget* box, const QWidget* to, Qt::FocusReason reason)
+{
+    if (reason != Qt::MouseFocusReason || !to)
+        return false;
+    if (qobject_cast<const QMdiSubWindow*>(to) && to->isAncestorOf(box))
+        return true;
+    const auto* button = qobject_cast<const QAbstractButton*>(to);
+    return button && button->window() == box->window() && isWayOut(button);
+}
+
+// The box a way-out button's press took the focus from, and that button.
+QPointer<QWidget>& boxLeftForAWayOut()
+{
+    static QPointer<QWidget> box;
+    return box;
+}
+
+QPointer<QWidget>& wayOutPressed()
+{
+    static QPointer<QWidget> way;
+    return way;
+}
+
 Leaving leavingOf(const QWidget* box, const QFocusEvent& event)
 {
     if (!box)
@@ -73,6 +100,8 @@ Leaving leavingOf(const QWidget* box, const QFocusEvent& event)
     if (to && to != box && (box->isAncestorOf(to) || (list && list != box && list->isAncestorOf(to))))
         return Leaving::No;
     const Qt::FocusReason reason = event.reason();
+    if (pressedWayOut(box, to, reason))
+        return Leaving::No;
     if (toAnotherControl(reason))
         return Leaving::Now;
     switch (reason) {
@@ -187,7 +216,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == parent() && event->type() == QEvent::FocusOut) {
-            switch (leavingOf(static_cast<QWidget*>(watched), *static_cast<QFocusEvent*>(event))) {
+            auto* box = static_cast<QWidget*>(watched);
+            const auto* focusOut = static_cast<QFocusEvent*>(event);
+            if (QWidget* to = QApplication::focusWidget(); to && qobject_cast<QAbstractButton*>(to) && pressedWayOut(box, to, focusOut->reason())) {
+                boxLeftForAWayOut() = box;
+                wayOutPressed() = to;
+            }
+            switch (leavingOf(box, *focusOut)) {
             case Leaving::Now: {
                 m_pending = false;
                 HandFollowed hand(static_cast<QWidget*>(watched));
@@ -240,6 +275,20 @@ private:
 };
 
 } // namespace
+
+void backInTheBoxLeftForAWayOut()
+{
+    QWidget* box = std::exchange(boxLeftForAWayOut(), nullptr);
+    QWidget* way = std::exchange(wayOutPressed(), nullptr);
+    // Only while the way out pressed still holds its window's focus: the program may have moved
+    // it on purpose since.
+    if (!box || !way || !box->isVisible() || !box->isEnabled() || box->window()->focusWidget() != way)
+        return;
+    // The question's box gone, the window system may give the front to no window at all.
+    if (QApplication::activeWindow() != box->window())
+        box->window()->activateWindow();
+    box->setFocus(Qt::OtherFocusReason);
+}
 
 bool clerkLeaves(const QWidget* box, const QFocusEvent& event)
 {

@@ -25,6 +25,13 @@ namespace platform {
 // the box.
 void onClerkLeaving(QWidget* box, std::function<void()> routine);
 
+// A way out pressed with the mouse (the title bar's ✕ of the box's window, a panel's FECHAR or
+// VOLTAR) takes the focus on its way, but the clerk is leaving the panel, not the box for another
+// control: the box's routine does not run. Its question answered No ("Deseja sair sem salvar?"),
+// the clerk stays where they were: the focus goes back into the box the press took it from,
+// which shows what the clerk typed, and its routine runs when the clerk leaves it, or at the save.
+void backInTheBoxLeftForAWayOut();
+
 namespace detail {
 // The watch itself, for platform::ComboBox, which tells its left() signal through it.
 void watchLeaving(QWidget* box, std::function<void()> routine);

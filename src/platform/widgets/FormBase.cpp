@@ -4,6 +4,7 @@
 #include "platform/data/CommittedWrites.h"
 #include "platform/widgets/ActionOfButton.h"
 #include "platform/widgets/AwaitedOutcome.h"
+#include "platform/widgets/BoxLeaving.h"
 #include "platform/widgets/BoxSnapshot.h"
 #include "platform/widgets/ComboRule.h"
 #include "platform/widgets/DialogService.h"
@@ -101,12 +102,16 @@ bool isCloseKey(const QKeyEvent* event)
 
 bool FormBase::confirmLeavingUnsaved()
 {
-    return dialogs().message({ .text = QStringLiteral("Deseja sair sem salvar?"),
-                               .title = QStringLiteral("SAIR"),
-                               .icon = MessageIcon::Question,
-                               .buttons = MessageButtons::YesNo,
-                               .defaultButton = 2 })
+    const bool leaves = dialogs().message({ .text = QStringLiteral("Deseja sair sem salvar?"),
+                                            .title = QStringLiteral("SAIR"),
+                                            .icon = MessageIcon::Question,
+                                            .buttons = MessageButtons::YesNo,
+                                            .defaultButton = 2 })
         == DialogAnswer::Yes;
+    // No: the clerk stays, in the box a way out's press took the focus from.
+    if (!leaves)
+        backInTheBoxLeftForAWayOut();
+    return leaves;
 }
 
 bool FormBase::hasUnsavedChanges() const
@@ -233,17 +238,6 @@ bool downPicksFirst(QWidget* target, const QKeyEvent* event)
     return false;
 }
 
-// A button that leaves a panel or the window (VOLTAR, FECHAR, ←, ✕), known by its caption: its
-// text, or its tip where it shows only a picture.
-bool isWayOut(const QAbstractButton* button)
-{
-    QString caption = button->text().isEmpty() ? button->toolTip() : button->text();
-    caption = caption.remove(u'&').trimmed().toUpper();
-    static const QStringList ways { QStringLiteral("VOLTAR"), QStringLiteral("FECHAR"), QStringLiteral("FECHAR JANELA"),
-                                    QStringLiteral("←"), QStringLiteral("✕"), QStringLiteral("×") };
-    return ways.contains(caption);
-}
-
 // The user's click on the button: the mouse let go over it, Space let go on it, its shortcut.
 bool clicksButton(const QAbstractButton* button, const QEvent* event)
 {
@@ -366,6 +360,17 @@ void clickWatched(FormBase* form, QAbstractButton* button, const std::function<v
 }
 
 } // namespace
+
+// A button that leaves a panel or the window (VOLTAR, FECHAR, ←, ✕), known by its caption: its
+// text, or its tip where it shows only a picture.
+bool isWayOut(const QAbstractButton* button)
+{
+    QString caption = button->text().isEmpty() ? button->toolTip() : button->text();
+    caption = caption.remove(u'&').trimmed().toUpper();
+    static const QStringList ways { QStringLiteral("VOLTAR"), QStringLiteral("FECHAR"), QStringLiteral("FECHAR JANELA"),
+                                    QStringLiteral("←"), QStringLiteral("✕"), QStringLiteral("×") };
+    return ways.contains(caption);
+}
 
 void closeDroppingWork(QMdiSubWindow* frame)
 {

@@ -1,8 +1,13 @@
 #pragma once
 
+class QAbstractButton;
 class QWidget;
 
 namespace platform {
+
+// A button that leaves a panel or the window (VOLTAR, FECHAR, ←, ✕), known by its caption: its
+// text, or its tip where it shows only a picture.
+[[nodiscard]] bool isWayOut(const QAbstractButton* button);
 
 // A panel's own close (FECHAR, VOLTAR) over a panel of a business window asks as leaving the
 // window does: true when its record boxes show what the window last loaded or saved there, or the

@@ -5,6 +5,7 @@
 #include "common/AuditStamp.h"
 #include "finance/Settlements.h"
 #include "invoicing/InvoiceTitles.h"
+#include "invoicing/InvoiceTotals.h"
 #include "items/EstoqueTransferencia.h"
 #include "platform/data/Database.h"
 #include "platform/text/Decimal.h"
@@ -169,6 +170,48 @@ void storeSales(const Basis& b)
     (void)sales::SALVAR_LISTA_PRECO_ITEM(b.db, b.stamp, b.company, list, 0, priced);
 }
 
+// The first row of a reference table the item's choosers list; one stored when it holds none.
+qint64 firstReference(platform::Database& db, const QString& table, const QString& key, const platform::ColumnValues& otherwise)
+{
+    const QVariant known = db.scalar(u"SELECT MIN(%1) FROM %2"_s.arg(key, table));
+    return !known.isNull() ? known.toLongLong() : db.insert(table, key, otherwise);
+}
+
+// The invoice and its item as the program stores them: the header with what its save requires,
+// the item with its CFOP, codes and warehouse (a save refuses an item without them), so that the
+// editors opened on them store, untouched, what they show.
+void completeInvoice(const Basis& b, qint64 invoice)
+{
+    b.db.update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, invoice,
+        { { u"SERIE"_s, 1 }, { u"TIPO_OPERACAO"_s, u"1 - Saida"_s }, { u"DESTINO_OPERACAO"_s, u"1 - Operação interna"_s },
+            { u"TIPO_EMISSAO"_s, u"1 - Emissão normal"_s }, { u"FINALIDADE_EMISSAO"_s, u"1 - NFe Normal"_s },
+            { u"CONSUMIDOR_FINAL"_s, u"0 - Normal"_s }, { u"TIPO_PAGAMENTO"_s, u"1 - Pagamento à prazo"_s },
+            { u"MEIO_PAGAMENTO"_s, u"15 - Boleto Bancário"_s }, { u"MEIO_PAGAMENTO_DESCRICAO"_s, u"Boleto Bancário"_s },
+            { u"MODALIDADE_FRETE"_s, u"0 - do emitente"_s } });
+    (void)b.db.insert(u"ENTIDADE_ENDERECO"_s, u"ID_ENTIDADE_END"_s,
+        { { u"ID_ENTIDADE"_s, keyOf(b.db, u"SELECT ID_ENTIDADE_CLIENTE FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { invoice }) },
+            { u"TIPO_END"_s, u"Principal"_s }, { u"Rua"_s, u"RUA UM"_s }, { u"Numero"_s, u"100"_s }, { u"EXCLUIDO"_s, false } });
+    const qint64 line = keyOf(b.db, u"SELECT MIN(ID_NOTA_FISCAL_SAIDA_ITEM) FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { invoice });
+    const auto first = [&b](const QString& table, const QString& key) { return keyOf(b.db, u"SELECT MIN(%1) FROM %2"_s.arg(key, table), {}); };
+    // The ICMS situation one of the regime's: its text names it alone.
+    const qint64 crt = first(u"CRT"_s, u"ID_CRT"_s);
+    const qint64 icms = keyOf(b.db, u"SELECT MIN(ID_CST_ICMS) FROM CST_ICMS WHERE ID_CRT = ?"_s, { crt });
+    // A sale's CFOP: what the item sells is billed.
+    const qint64 cfop = storedCfop(b.db, u"5101"_s);
+    b.db.update(u"CFOP"_s, u"ID_CFOP"_s, cfop, { { u"Gera_Receita"_s, true } });
+    b.db.update(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, line,
+        { { u"ID_CFOP"_s, cfop }, { u"ID_Unidade"_s, b.unit }, { u"ID_CRT"_s, crt },
+            { u"ID_ORIGEM"_s, first(u"ORIGEM"_s, u"ID_ORIGEM"_s) }, { u"ID_CST_ICMS"_s, icms },
+            { u"ID_CST_IPI"_s, first(u"CST_IPI"_s, u"ID_CST_IPI"_s) }, { u"ID_CST_PIS"_s, first(u"CST_PIS"_s, u"ID_CST_PIS"_s) },
+            { u"ID_CST_COFINS"_s, first(u"CST_COFINS"_s, u"ID_CST_COFINS"_s) },
+            { u"ID_CELI"_s, firstReference(b.db, u"CELI"_s, u"ID_CELI"_s, { { u"COD"_s, u"999"_s }, { u"Descricao"_s, u"Outros"_s } }) },
+            { u"MODALIDADE_BC"_s, u"3 - Valor Operacional"_s }, { u"ID_ESTOQUE_DEPOSITO"_s, b.mainWarehouse },
+            { u"VALOR_UNITARIO"_s, money("90") }, { u"VALOR_SUBTOTAL"_s, money("180") }, { u"ALIQ_ICMS"_s, money("18") },
+            { u"VALOR_BC_ICMS"_s, money("180") }, { u"VALOR_ICMS"_s, money("32.40") }, { u"IND_TOT_FAZ_PARTE"_s, true } });
+    // The header's totals as the item's save leaves them: the bill the titles are made of.
+    (void)invoicing::InvoiceTotals::CALCULA_VALOR_TOTAL_NOTA_FISCAL(b.db, b.company, invoice);
+}
+
 // The invoice's receivable title, its exit date and bill set; part of the title paid.
 void storeFinance(const Basis& b, qint64 invoice, qint64 title)
 {
@@ -242,6 +285,7 @@ void storeEditorDocuments(platform::Database& db, qint64 company, qint64 user, c
     storePurchases(basis);
     storeReceipt(basis);
     storeSales(basis);
+    completeInvoice(basis, invoice);
     storeFinance(basis, invoice, title);
     storeQualityAndProduction(basis);
     storeRegisters(basis, bank);

@@ -461,7 +461,7 @@ private:
             && (!untouched[1].effect.empty() || toldSuccess(untouched[1].told)) && !varies;
         m_undecidedWhy = untouched[0].unanswered ? u"its save asks for what the walk cannot give (a file, a text)"_s
             : varies                             ? u"two untouched saves store different rows"_s
-            : untouched[0].told != untouched[1].told ? u"two untouched saves tell differently"_s
+            : untouched[0].told != untouched[1].told ? u"two untouched saves tell differently: "_s + untouched[0].told.join(u" | "_s) + u" / "_s + untouched[1].told.join(u" | "_s)
                                                  : u"its untouched save is refused: "_s + untouched[1].told.join(u" | "_s);
     }
 
@@ -593,6 +593,16 @@ private:
                 if (questions.otherQuestions().isEmpty())
                     break;
             }
+            // A window that refuses to close while a stored line is open in it is left by the
+            // line's own way out first, as a clerk does.
+            if (reached.window && reached.window->isVisible()
+                && testing_support::messageTexts(*questions).contains(u"Antes de Sair, Salve a Alteração em Andamento."_s))
+                if (QPointer<QPushButton> own = testing_support::ownWayOut(reached.window, reached.part, reached.control)) {
+                    QTest::mouseClick(own, Qt::LeftButton, {}, own->rect().center());
+                    QApplication::processEvents();
+                    testing_support::closeByTitleBar(reached.window);
+                    QApplication::processEvents();
+                }
             EXPECT_EQ(testing_support::messageTexts(*questions).count(testing_support::kLeavingQuestion), 0) << "set back, it asked";
             EXPECT_TRUE(reached.window.isNull() || !reached.window->isVisible()) << "set back, it stayed open";
         }
