@@ -277,8 +277,9 @@ TEST_F(Form_CotacaoTest, AnOfferIsDerivedCheckedAndSavedWithinTheLimit)
 }
 
 // A unit price typed over the one worked out from the price before discount is worked out again
-// as the clerk leaves its box (no price before discount: 0,00); leaving the entry then answered
-// No keeps what the boxes show, and the save stores just that.
+// as the clerk leaves its box for another (no price before discount: 0,00). The entry's way out
+// pressed is no leaving of the box: answered No, the clerk is back in it as typed; the box left
+// for the next one then shows the worked-out price, and the save stores just what it shows.
 TEST_F(Form_CotacaoTest, ATypedUnitPriceLeftAnsweredNoShowsWhatTheSaveStores)
 {
     const qint64 req = requisition(true);
@@ -298,11 +299,14 @@ TEST_F(Form_CotacaoTest, ATypedUnitPriceLeftAnsweredNoShowsWhatTheSaveStores)
     QTest::mouseClick(find<QPushButton>(*window, u"cmd_FecharAdicionaItens"_s), Qt::LeftButton);
     EXPECT_EQ(messages(), QStringList { u"Deseja sair sem salvar?"_s });
     ASSERT_TRUE(find<QWidget>(*window, u"frame_AdicionarItens"_s)->isVisible()) << "No keeps the entry";
-    const QString shown = unitario->text();
-    EXPECT_EQ(shown, u"0,00"_s);
+    EXPECT_EQ(unitario->text(), u"50"_s) << "No keeps what was typed";
+    EXPECT_TRUE(unitario->hasFocus()) << "No puts the clerk back in the box";
     EXPECT_EQ(text(*window, u"txt_Contato"_s), u"Rui"_s);
 
-    type(*window, u"txt_Prazo_Entrega"_s, u"10/03/2026"_s);
+    auto* prazo = find<QLineEdit>(*window, u"txt_Prazo_Entrega"_s);
+    QTest::mouseClick(prazo, Qt::LeftButton);
+    EXPECT_EQ(unitario->text(), u"0,00"_s) << "left for the next box, the price is worked out";
+    QTest::keyClicks(prazo, u"10/03/2026"_s);
     click(*window, u"cmd_SalvarItem"_s);
     EXPECT_EQ(messages().size(), 1) << messages().join(u" | "_s).toStdString();
     const auto row = db().selectOne(u"SELECT * FROM COMPRAS_COTACAO WHERE ID_REQUISICAO = ?"_s, { req });
