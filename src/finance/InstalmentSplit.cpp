@@ -1,6 +1,6 @@
 #include "finance/InstalmentSplit.h"
 
-#include "common/ExactPercent.h"
+#include "common/InvoiceBill.h"
 
 namespace finance {
 
@@ -11,7 +11,7 @@ std::vector<Instalment> CALCULA_PARCELAS(const Decimal& total, const PaymentTerm
 {
     if (total.isNegative())
         throw InstalmentError("O total das parcelas não pode ser negativo.");
-    const Decimal withSurcharge = (total + common::exactPercentOf(terms.taxa, total)).rounded(2);
+    const Decimal withSurcharge = common::totalWithSurcharge(total, terms.taxa);
     if (withSurcharge.isZero())
         return {};
     if (terms.parcelas < 1)

@@ -98,51 +98,6 @@ std::vector<qint64> GERAR_CONTAS_RECEBER(platform::Database& db, const finance::
     });
 }
 
-std::vector<BillInstalment> billInstalments(platform::Database& db, qint64 idNotaFiscalSaida)
-{
-    std::vector<BillInstalment> titles;
-    platform::Query q = db.select(u"SELECT Data_Vencimento, Valor_Final FROM C_PAGAR_RECEBER WHERE ID_NOTA_FISCAL_SAIDA = ? "
-                                  u"AND CANCELADA = ? AND EXCLUIDO = ? ORDER BY Data_Vencimento, ID_C_PAGAR_RECEBER"_s,
-        { idNotaFiscalSaida, false, false });
-    while (q.next())
-        titles.push_back({ q.isNull(u"Data_Vencimento"_s) ? QDate() : q.date(u"Data_Vencimento"_s),
-            q.isNull(u"Valor_Final"_s) ? Decimal() : q.decimal(u"Valor_Final"_s) });
-    return titles;
-}
-
-TitlesAgainstBill TitlesAgainstBill::of(const Decimal& billed, const std::vector<BillInstalment>& titles)
-{
-    TitlesAgainstBill bill;
-    const Decimal net = billed.rounded(2);
-    bill.netValue = net > Decimal() ? net : Decimal();
-    for (const BillInstalment& title : titles) {
-        const Decimal value = title.value.rounded(2);
-        if (value > Decimal()) {
-            ++bill.instalments;
-            bill.instalmentsTotal += value;
-        }
-    }
-    return bill;
-}
-
-QString TitlesAgainstBill::disagreement() const
-{
-    if (addsUp())
-        return {};
-    return u"Soma do valor das parcelas (%1) difere do Valor Líquido da Fatura (%2)."_s.arg(
-        platform::formatNumber(instalmentsTotal, kMoneyMask), platform::formatNumber(netValue, kMoneyMask));
-}
-
-TitlesAgainstBill titlesAgainstBill(platform::Database& db, qint64 company, qint64 idNotaFiscalSaida)
-{
-    const auto invoice = db.selectOne(u"SELECT TT_VALOR_FATURA FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ? AND ID_EMPRESA = ?"_s,
-        { idNotaFiscalSaida, company });
-    if (!invoice)
-        return {};
-    const Decimal billed = invoice->isNull(u"TT_VALOR_FATURA"_s) ? Decimal() : invoice->decimal(u"TT_VALOR_FATURA"_s);
-    return TitlesAgainstBill::of(billed, billInstalments(db, idNotaFiscalSaida));
-}
-
 std::vector<InvoiceTitleLine> invoiceTitleLines(platform::Database& db, qint64 company, qint64 idNotaFiscalSaida)
 {
     std::vector<InvoiceTitleLine> lines;

@@ -65,37 +65,6 @@ struct TitleGenerationRequest {
 std::vector<qint64> GERAR_CONTAS_RECEBER(platform::Database& db, const finance::TitleAuthor& author,
     const TitleGenerationRequest& request);
 
-// One instalment of the invoice's bill: a live receivable title of the invoice (neither cancelled
-// nor deleted), in the order the NF-e text numbers them (by due date, then key). A value is kept
-// as stored; the bill counts it at cents, as the file writes it.
-struct BillInstalment {
-    QDate due;
-    platform::Decimal value;
-};
-[[nodiscard]] std::vector<BillInstalment> billInstalments(platform::Database& db, qint64 idNotaFiscalSaida);
-
-// The invoice's instalments against its bill as the NF-e text carries them: the net value of the
-// bill (TT_VALOR_FATURA at cents, the record Y02 written only when it is above 0) and every
-// instalment above 0 at cents (a record Y07 each). The file's reader refuses an invoice whose
-// instalments do not add up to the bill's net value, so the text run stops on it and the titles'
-// page says so.
-struct TitlesAgainstBill {
-    int instalments = 0;
-    platform::Decimal instalmentsTotal;
-    platform::Decimal netValue;
-
-    // The bill and its instalments as the file writes them.
-    [[nodiscard]] static TitlesAgainstBill of(const platform::Decimal& billed, const std::vector<BillInstalment>& titles);
-    // No instalment, or instalments adding up to the net value.
-    [[nodiscard]] bool addsUp() const { return instalments == 0 || instalmentsTotal == netValue; }
-    // "Soma do valor das parcelas (118,50) difere do Valor Líquido da Fatura (289,60)."; empty
-    // when they add up.
-    [[nodiscard]] QString disagreement() const;
-};
-// The same read from the company's invoice and its live titles; nothing to add up when the
-// company has no such invoice.
-[[nodiscard]] TitlesAgainstBill titlesAgainstBill(platform::Database& db, qint64 company, qint64 idNotaFiscalSaida);
-
 // One row of LstV_CReceber.
 struct InvoiceTitleLine {
     qint64 id = 0;

@@ -1,9 +1,9 @@
 #include "nfe_text/NfeInvoiceRecords.h"
 
 #include "common/FiscalTextRoutines.h"
+#include "common/InvoiceBill.h"
 #include "common/LookupKinds.h"
 #include "common/LookupRoutinesPartners.h"
-#include "invoicing/InvoiceTitles.h"
 #include "nfe_text/NfeColumns.h"
 #include "nfe_text/NfeFieldFormat.h"
 #include "nfe_text/NfeRun.h"
@@ -26,9 +26,9 @@ QStringList moneyFields(const platform::Row& row, std::initializer_list<const ch
 
 } // namespace
 
-QString duplicatesStop(const QString& disagreement)
+QString duplicatesStop(const common::TitlesAgainstBill& against)
 {
-    return disagreement + u" O arquivo TXT não foi gerado: recrie os Títulos da Nota Fiscal e gere o TXT novamente."_s;
+    return against.disagreement() + u" O arquivo TXT não foi gerado: "_s + against.remedy() + u" e gere o TXT novamente."_s;
 }
 
 void writeTotalsRecords(NfeRun& run)
@@ -92,30 +92,29 @@ void writeTransportRecords(NfeRun& run)
 void writeBillingRecords(NfeRun& run)
 {
     const platform::Row& invoice = run.invoice();
-    // The reader refuses instalments that do not add up to the bill's net value: no file then.
-    const platform::Decimal billed = invoice.isNull(u"TT_VALOR_FATURA"_s) ? platform::Decimal() : invoice.decimal(u"TT_VALOR_FATURA"_s);
-    const std::vector<invoicing::BillInstalment> titles = invoicing::billInstalments(run.db(), run.invoiceId());
-    if (const QString disagreement = invoicing::TitlesAgainstBill::of(billed, titles).disagreement(); !disagreement.isEmpty())
-        throw NfeStop(duplicatesStop(disagreement));
+    // The bill is what the titles add up to: the billed total with its terms' surcharge. The
+    // reader refuses instalments that do not add up to its net value: no file then.
+    const common::InvoiceBill bill = common::invoiceBill(run.db(), invoice);
+    const std::vector<common::BillInstalment> titles = common::billInstalments(run.db(), run.invoiceId());
+    if (const common::TitlesAgainstBill against = common::TitlesAgainstBill::of(bill, titles); !against.addsUp())
+        throw NfeStop(duplicatesStop(against));
 
-    const QString net = money(invoice, u"TT_VALOR_FATURA"_s);
-    if (isPositive(net)) {
-        const platform::Decimal discount = invoice.isNull(u"TT_VALOR_DESCONTO"_s) ? platform::Decimal()
-                                                                                  : invoice.decimal(u"TT_VALOR_DESCONTO"_s);
-        const QString gross = FORMATA_VALOR_2(billed + discount);
+    if (bill.net() > platform::Decimal()) {
         run.write(u"Y"_s, {});
-        run.write(u"Y02"_s, {textOf(invoice, u"NUMERO_NFe"_s), gross,
-                                discount > platform::Decimal() ? FORMATA_VALOR_2(discount) : u"0.00"_s, net});
+        run.write(u"Y02"_s, {textOf(invoice, u"NUMERO_NFe"_s), FORMATA_VALOR_2(bill.gross()), FORMATA_VALOR_2(bill.discount),
+                                FORMATA_VALOR_2(bill.net())});
     }
 
     int number = 0;
-    for (const invoicing::BillInstalment& title : titles) {
+    for (const common::BillInstalment& title : titles) {
         ++number;
         const QString value = FORMATA_VALOR_2(title.value);
         if (isPositive(value))
             run.write(u"Y07"_s, {QString::number(number).rightJustified(3, u'0'), FORMATA_DATA_NFE(title.due), value});
     }
 
+    // The payment is the invoice's value billed, without the surcharge: the reader compares the
+    // payments with the invoice's total (vNF), and a payment above it must come with change.
     const QString means = firstOf(invoice, u"MEIO_PAGAMENTO"_s, 2);
     QStringList ya {means, money(invoice, u"TT_VALOR_FATURA"_s), firstOf(invoice, u"TIPO_PAGAMENTO"_s, 1)};
     if (run.isCurrent())

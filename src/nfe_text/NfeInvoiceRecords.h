@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace common {
+struct TitlesAgainstBill;
+}
+
 namespace nfe_text {
 
 class NfeRun;
@@ -14,8 +18,8 @@ void writeTransportRecords(NfeRun& run);
 void writeBillingRecords(NfeRun& run);
 void writeClosingRecords(NfeRun& run);
 
-// The stop of a run whose instalments do not add up to the bill's net value, naming both
-// (invoicing::TitlesAgainstBill::disagreement) and what to do.
-[[nodiscard]] QString duplicatesStop(const QString& disagreement);
+// The stop of a run whose instalments do not add up to the bill's net value, naming both sums,
+// the cause and what to do.
+[[nodiscard]] QString duplicatesStop(const common::TitlesAgainstBill& against);
 
 } // namespace nfe_text

@@ -1,9 +1,9 @@
 #include "nfe_text/NfeTxtWriter.h"
 
 #include "common/FiscalTextRoutines.h"
+#include "common/InvoiceBill.h"
 #include "common/LookupRoutinesCompanies.h"
 #include "common/LookupRoutinesPartners.h"
-#include "invoicing/InvoiceTitles.h"
 #include "nfe_text/NfeColumns.h"
 #include "nfe_text/NfeFieldFormat.h"
 #include "nfe_text/NfeHeaderRecords.h"
@@ -29,6 +29,23 @@ namespace nfe_text {
 namespace {
 
 const QString kErrorTitle = u"Erro."_s;
+
+// The invoice the finality names, when the NF-e rules require it to reference another NF-e
+// (finNFe 2, a complement, and 4, a return); empty for the others.
+QString referencePurpose(const QString& finality)
+{
+    if (finality == u"2"_s)
+        return u"A NF-e Complementar"_s;
+    if (finality == u"4"_s)
+        return u"A Nota Fiscal de Devolução de Mercadoria"_s;
+    return {};
+}
+
+QString referenceStop(const QString& purpose)
+{
+    return purpose + u" não tem a NF-e referenciada. O arquivo TXT não foi gerado: informe a Nota Fiscal Referenciada "_s
+        u"(a chave do XML autorizado da NF-e) e gere o TXT novamente."_s;
+}
 
 } // namespace
 
@@ -106,9 +123,9 @@ NfeTxtResult NfeTxtWriter::run(qint64 idNotaFiscalSaida)
             return fail(missing);
         // Nor is a file asked for whose instalments its reader would refuse (checked again as
         // the billing records are written).
-        if (const QString disagreement = invoicing::titlesAgainstBill(m_db, m_options.companyId, idNotaFiscalSaida).disagreement();
-            !disagreement.isEmpty())
-            return fail(duplicatesStop(disagreement));
+        if (const common::TitlesAgainstBill against = common::titlesAgainstBill(m_db, m_options.companyId, idNotaFiscalSaida);
+            !against.addsUp())
+            return fail(duplicatesStop(against));
 
         const QString number = textOf(opening->invoice, u"NUMERO_NFe"_s);
         QDir().mkpath(m_options.proposedFolder);
@@ -120,10 +137,15 @@ NfeTxtResult NfeTxtWriter::run(qint64 idNotaFiscalSaida)
         if (path.isEmpty())
             return {NfeOutcome::Cancelled, {}, {}};
 
+        // A complement or a return is refused by the authorisation service without the NF-e it
+        // refers to: without a key, no file.
         QString referenceKey = textOf(opening->invoice, u"BA02_refNFe"_s);
         const QString finality = firstOf(opening->invoice, u"FINALIDADE_EMISSAO"_s, 1);
-        if (referenceKey.size() != 44 && (finality == u"2"_s || finality == u"4"_s))
+        if (const QString purpose = referencePurpose(finality); !purpose.isEmpty() && referenceKey.size() != 44) {
             referenceKey = m_questions.referencedKey();
+            if (referenceKey.isEmpty())
+                return fail(referenceStop(purpose));
+        }
 
         const QStringList lines = readRecordLines(idNotaFiscalSaida, opening->invoice, referenceKey);
         return writeFiles(path, number, fileBytes(lines));

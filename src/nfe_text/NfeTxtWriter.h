@@ -44,7 +44,8 @@ struct NfeTxtResult {
 };
 
 // Turns one saved outgoing invoice into the NF-e text file (layout 4.00) the emitter program
-// imports. The opening reads come first, then the save dialog, then the referenced key, then
+// imports. The opening reads come first, then the save dialog, then the referenced key (a
+// complement or a return without one stops there, nothing written), then
 // one read of everything else; only a complete file is written (Windows-1252, CR LF), then
 // copied to the desktop as "NFe_<number>_.txt". Every outcome is told through the questions.
 class NfeTxtWriter {

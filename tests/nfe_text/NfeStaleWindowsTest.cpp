@@ -95,7 +95,8 @@ TEST(StaleWindows, TheNfeTextIsWrittenFromOneStateOrStops)
             [](platform::Database& other, NfeFixture& f) {
                 other.update(u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, f.titleIds[1], {{u"Valor_Final"_s, decValue("500.00")}});
             },
-            u"Soma do valor das parcelas (948,42) difere do Valor Líquido da Fatura (896,85). O arquivo TXT não foi gerado: "
+            u"Soma do valor das parcelas (948,42) difere do Valor Líquido da Fatura (896,85). Os itens ou a Forma de Pagamento da "
+            u"Nota Fiscal foram alterados depois de gerados os Títulos. O arquivo TXT não foi gerado: "
             u"recrie os Títulos da Nota Fiscal e gere o TXT novamente."_s,
             ""},
         {"deleted",

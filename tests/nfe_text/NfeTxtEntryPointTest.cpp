@@ -73,10 +73,11 @@ TEST_F(NfeTxtEntryPointTest, TheReferencedKeyComesFromTheInstalledReader)
     fixture.set(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, 42, u"FINALIDADE_EMISSAO"_s, u"2 - NFe Complementar"_s);
     dialogs.answerFile(fixture.outputPath());
     EXPECT_EQ(nfe_text::GERAR_TXT_NFE(fixture.db(), NfeFixture::kInvoiceId, fixture.outputFolder()).outcome,
-        nfe_text::NfeOutcome::Written);
-    EXPECT_TRUE(records(fileLines(fixture.outputPath()), u"BA"_s).isEmpty());
-    ASSERT_EQ(dialogs.messages().size(), 2u) << "the missing reader is told, then the success";
+        nfe_text::NfeOutcome::Failed);
+    EXPECT_FALSE(QFile::exists(fixture.outputPath()));
+    ASSERT_EQ(dialogs.messages().size(), 2u) << "the missing reader is told, then the stop";
     EXPECT_EQ(dialogs.messages()[0].icon, platform::MessageIcon::Exclamation);
+    EXPECT_EQ(dialogs.messages()[1].icon, platform::MessageIcon::Critical);
 
     const QString key = u"35240311222333000181550010000012341000000421"_s;
     nfe_text::setReferencedKeyReader([key] { return key; });

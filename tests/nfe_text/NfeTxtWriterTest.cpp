@@ -262,38 +262,68 @@ TEST_F(NfeTxtWriterTest, ItemsWithoutCfopOrIcmsSituationStopTheRunBeforeItsDialo
 
 // Instalments (Y07) that do not add up to the bill's net value (Y02) are refused by the file's
 // reader ("Soma do valor das parcelas difere do Valor Líquido da Fatura"): the run stops before
-// its dialog naming both sums, and nothing is written.
+// its dialog naming both sums and the cause, and nothing is written. The bill of terms with a
+// surcharge is what their titles add up to: its gross and net values carry the surcharge.
 TEST_F(NfeTxtWriterTest, InstalmentsThatDoNotAddUpToTheBillStopTheRunBeforeItsDialog)
 {
     const QString titles = u"C_PAGAR_RECEBER"_s;
     const QString key = u"ID_C_PAGAR_RECEBER"_s;
+    const QString invoice = u"NOTA_FISCAL_SAIDA"_s;
+    const QString invoiceKey = u"ID_NOTA_FISCAL_SAIDA"_s;
     const QString stop = u" O arquivo TXT não foi gerado: recrie os Títulos da Nota Fiscal e gere o TXT novamente."_s;
+    const QString changedAfter = u" Os itens ou a Forma de Pagamento da Nota Fiscal foram alterados depois de gerados os Títulos."_s;
+    const auto amount = [](const char* text) { return QVariant::fromValue(*platform::Decimal::fromSql(QString::fromLatin1(text))); };
+    // Terms of 2 % surcharge on the invoice (896,85 + 17,94 = 914,79).
+    const auto surchargeTerms = [&](NfeFixture& f) {
+        const qint64 terms = f.db().insert(u"FORMA_PGTO"_s, u"ID_FORMA_PGTO"_s,
+            {{u"Descricao"_s, u"2X TAXA 2"_s}, {u"Taxa"_s, amount("2")}, {u"Parcelas"_s, 2}, {u"Fator"_s, 30}, {u"Incremental"_s, 30}});
+        f.set(invoice, invoiceKey, NfeFixture::kInvoiceId, u"ID_FORMA_PGTO"_s, terms);
+    };
     struct Case {
         const char* why;
         std::function<void(NfeFixture&)> change;
         QString message; // empty: the file is written
+        QStringList bill = {}; // the file's Y02 and Y07 when written
     };
     const std::vector<Case> cases {
         {"the items changed since the titles",
-            [](NfeFixture& f) {
-                f.set(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, 42, u"TT_VALOR_FATURA"_s,
-                    QVariant::fromValue(*platform::Decimal::fromSql(u"1000.00"_s)));
-            },
-            u"Soma do valor das parcelas (896,85) difere do Valor Líquido da Fatura (1.000,00)."_s + stop},
+            [&](NfeFixture& f) { f.set(invoice, invoiceKey, 42, u"TT_VALOR_FATURA"_s, amount("1000.00")); },
+            u"Soma do valor das parcelas (896,85) difere do Valor Líquido da Fatura (1.000,00)."_s + changedAfter + stop},
         {"a title changed by hand",
             [&](NfeFixture& f) {
-                f.set(titles, key, f.titleIds[0], u"Valor_Final"_s, QVariant::fromValue(*platform::Decimal::fromSql(u"400.00"_s)));
+                f.set(titles, key, f.titleIds[0], u"Valor_Final"_s, amount("400.00"));
+                f.set(titles, key, f.titleIds[0], u"Alterado_NFe"_s, true);
             },
-            u"Soma do valor das parcelas (848,43) difere do Valor Líquido da Fatura (896,85)."_s + stop},
+            u"Soma do valor das parcelas (848,43) difere do Valor Líquido da Fatura (896,85). Os Títulos foram alterados manualmente. "
+            u"O arquivo TXT não foi gerado: corrija o valor dos Títulos ou recrie os Títulos da Nota Fiscal e gere o TXT novamente."_s},
         {"titles of an invoice that bills nothing",
-            [](NfeFixture& f) { f.set(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, 42, u"TT_VALOR_FATURA"_s, QVariant()); },
-            u"Soma do valor das parcelas (896,85) difere do Valor Líquido da Fatura (0,00)."_s + stop},
+            [&](NfeFixture& f) { f.set(invoice, invoiceKey, 42, u"TT_VALOR_FATURA"_s, QVariant()); },
+            u"Soma do valor das parcelas (896,85) difere do Valor Líquido da Fatura (0,00)."_s + changedAfter + stop},
+        {"terms with a surcharge the titles were raised without",
+            surchargeTerms,
+            u"Soma do valor das parcelas (896,85) difere do Valor Líquido da Fatura (914,79). Os Títulos não levam o % de Juros "
+            u"por Parcela da Forma de Pagamento da Nota Fiscal."_s + stop},
+        {"terms with a surcharge and their titles",
+            [&](NfeFixture& f) {
+                surchargeTerms(f);
+                f.set(titles, key, f.titleIds[0], u"Valor_Final"_s, amount("457.39"));
+                f.set(titles, key, f.titleIds[1], u"Valor_Final"_s, amount("457.40"));
+            },
+            {}, {u"Y02|1234|914.79|0.00|914.79|"_s, u"Y07|001|2024-04-04|457.39|"_s, u"Y07|002|2024-05-04|457.40|"_s}},
+        {"a surcharge and a discount",
+            [&](NfeFixture& f) {
+                surchargeTerms(f);
+                f.set(invoice, invoiceKey, 42, u"TT_VALOR_DESCONTO"_s, amount("10.00"));
+                f.set(titles, key, f.titleIds[0], u"Valor_Final"_s, amount("457.39"));
+                f.set(titles, key, f.titleIds[1], u"Valor_Final"_s, amount("457.40"));
+            },
+            {}, {u"Y02|1234|924.79|10.00|914.79|"_s, u"Y07|001|2024-04-04|457.39|"_s, u"Y07|002|2024-05-04|457.40|"_s}},
         {"a cancelled title does not count",
             [&](NfeFixture& f) {
                 f.set(titles, key, f.titleIds[0], u"CANCELADA"_s, true);
-                f.set(titles, key, f.titleIds[1], u"Valor_Final"_s, QVariant::fromValue(*platform::Decimal::fromSql(u"896.85"_s)));
+                f.set(titles, key, f.titleIds[1], u"Valor_Final"_s, amount("896.85"));
             },
-            {}},
+            {}, {u"Y02|1234|896.85|0.00|896.85|"_s, u"Y07|001|2024-05-04|896.85|"_s}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -306,7 +336,10 @@ TEST_F(NfeTxtWriterTest, InstalmentsThatDoNotAddUpToTheBillStopTheRunBeforeItsDi
         const nfe_text::NfeTxtResult result = writer.run(NfeFixture::kInvoiceId);
         if (c.message.isEmpty()) {
             EXPECT_EQ(result.outcome, NfeOutcome::Written) << questions.noticeTexts().join(u'\n').toStdString();
-            EXPECT_EQ(records(fileLines(f.outputPath()), u"Y07"_s), QStringList {u"Y07|001|2024-05-04|896.85|"_s});
+            const QStringList lines = fileLines(f.outputPath());
+            EXPECT_EQ(records(lines, u"Y02"_s) + records(lines, u"Y07"_s), c.bill);
+            // The payment stays the invoice's value billed, as the reader compares it with vNF.
+            EXPECT_EQ(records(lines, u"YA"_s), QStringList {u"YA|15|896.85|1||"_s});
             continue;
         }
         EXPECT_EQ(result.outcome, NfeOutcome::Failed);
@@ -497,9 +530,28 @@ TEST_F(NfeTxtWriterTest, ReturnsAskForTheReferencedKey)
     EXPECT_EQ(questions.keyQuestions, 1);
     EXPECT_EQ(lines.mid(3, 2), (QStringList {u"BA|"_s, u"BA02|"_s + key + u"|"_s}));
 
+    // Without the referenced NF-e the authorisation service refuses a return: no file.
     RecordingQuestions cancelled;
     cancelled.answerKey(QString());
+    QFile::remove(fixture.outputPath());
     lines = fixture.generate(fixture.options(), cancelled);
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_FALSE(QFile::exists(fixture.outputPath()));
+    EXPECT_EQ(cancelled.noticeTexts(),
+        QStringList {u"A Nota Fiscal de Devolução de Mercadoria não tem a NF-e referenciada. O arquivo TXT não foi gerado: "
+                     u"informe a Nota Fiscal Referenciada (a chave do XML autorizado da NF-e) e gere o TXT novamente."_s});
+    // A complement alike; an adjustment needs no reference and asks for none.
+    fixture.set(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, 42, u"FINALIDADE_EMISSAO"_s, u"2 - NFe Complementar"_s);
+    RecordingQuestions complement;
+    complement.answerKey(QString());
+    EXPECT_TRUE(fixture.generate(fixture.options(), complement).isEmpty());
+    EXPECT_EQ(complement.noticeTexts(),
+        QStringList {u"A NF-e Complementar não tem a NF-e referenciada. O arquivo TXT não foi gerado: "
+                     u"informe a Nota Fiscal Referenciada (a chave do XML autorizado da NF-e) e gere o TXT novamente."_s});
+    fixture.set(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, 42, u"FINALIDADE_EMISSAO"_s, u"3 - NFe Ajuste"_s);
+    RecordingQuestions adjustment;
+    lines = fixture.generate(fixture.options(), adjustment);
+    EXPECT_EQ(adjustment.keyQuestions, 0);
     EXPECT_TRUE(records(lines, u"BA"_s).isEmpty());
     EXPECT_EQ(lines.size(), 64);
 

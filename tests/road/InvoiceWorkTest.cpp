@@ -4,8 +4,7 @@
 // another invoice taking its place), the NF-e text is written only with instalments that add up
 // to its bill, and the header's money boxes either take no typing or are stored and followed by
 // every total, the titles and the file.
-#include "RoadFixture.h"
-#include "RoadSale.h"
+#include "InvoiceWork.h"
 
 #include "WindowDriver.h"
 
@@ -36,165 +35,6 @@ using platform::DialogAnswer;
 using namespace road_sale;
 
 namespace {
-
-const QString kLeaving = u"Deseja sair sem salvar?"_s;
-const QString kRecreate = u"Deseja recriar os Títulos?"_s;
-const QString kSaveFirst = u"Salve Primeiramente o Cabeçalho da Nota Fiscal"_s;
-const QString kWritten = u"TXT GERADO COM EXITO"_s;
-const QString kNotesTab = u"Observações | Cancelamento | Totais"_s;
-const QString kNotes = u"Entregar pela manha, portao 2"_s;
-
-// The copy the NF-e run leaves on the desktop goes to a desktop of the test's own.
-class OwnDesktop {
-public:
-    OwnDesktop()
-        : m_realHome(qgetenv("HOME"))
-    {
-        qputenv("HOME", m_home.path().toUtf8());
-        QDir(m_home.path()).mkpath(u"Desktop"_s);
-    }
-    ~OwnDesktop() { qputenv("HOME", m_realHome); }
-    OwnDesktop(const OwnDesktop&) = delete;
-    OwnDesktop& operator=(const OwnDesktop&) = delete;
-
-private:
-    QTemporaryDir m_home;
-    QByteArray m_realHome;
-};
-
-// The invoice of the sales road, its titles raised, in its window.
-class InvoiceWork : public Road {
-protected:
-    // The road up to its titles; the invoice's window, or nullptr (the test has failed).
-    QWidget* invoiceWithItsTitles()
-    {
-        raiseTheTitles(m_road);
-        if (HasFatalFailure() || !m_area->activeSubWindow())
-            return nullptr;
-        return m_area->activeSubWindow()->widget();
-    }
-
-    QString stored(const QString& column)
-    {
-        return db().scalar(u"SELECT "_s + column + u" FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { m_road.invoice })
-            .toString();
-    }
-    platform::Decimal storedAmount(const QString& column)
-    {
-        return decimalOf(
-            db().scalar(u"SELECT "_s + column + u" FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { m_road.invoice }));
-    }
-
-    // Types at the end of the notes, clicked into first, key by key.
-    bool typeIntoNotes(QWidget* window, const QString& text)
-    {
-        auto* notes = usable<QPlainTextEdit>(window, u"txt_ObservacoesNFe"_s);
-        if (!notes)
-            return false;
-        QTest::mouseClick(notes->viewport(), Qt::LeftButton, {}, notes->viewport()->rect().center());
-        QTest::keyClick(notes, Qt::Key_End, Qt::ControlModifier);
-        typeKeys(notes, text);
-        return true;
-    }
-    QString notesShown(QWidget* window)
-    {
-        auto* notes = window->findChild<QPlainTextEdit*>(u"txt_ObservacoesNFe"_s);
-        return notes ? notes->toPlainText() : QString();
-    }
-    QString boxShown(QWidget* window, const QString& name)
-    {
-        auto* box = window->findChild<QLineEdit*>(name);
-        return box ? box->text() : QString();
-    }
-
-    // A click into the box and its text typed over by the keys alone (Ctrl+A, then the text), as
-    // a hand does: a box that takes no typing keeps what it showed.
-    bool typeByKeys(QWidget* window, const QString& name, const QString& text)
-    {
-        auto* box = usable<QLineEdit>(window, name);
-        if (!box)
-            return false;
-        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        typeKeys(box, text);
-        return true;
-    }
-
-    // A file of the road's artifacts for this invoice, one per engine: both engines' runs write
-    // the folder side by side.
-    QString nfeFile(const QString& name) const
-    {
-        const QString engine = qEnvironmentVariable("QUINTARA_TEST_ENGINE", u"sqlite"_s);
-        QString path = artifact(u"nfe-%1-%2-%3.txt"_s.arg(name).arg(m_road.invoice).arg(engine));
-        QFile::remove(path);
-        return path;
-    }
-
-    // GERAR NF-e on the notes page, its questions answered as given and its save dialog (when it
-    // comes) with a file of the road's artifacts; the messages it showed.
-    QStringList generateNfe(QWidget* window, const QString& path, std::initializer_list<DialogAnswer> answers)
-    {
-        OwnDesktop desktop;
-        QuestionsOnScreen questions;
-        for (const DialogAnswer answer : answers)
-            questions->answerMessage(answer);
-        questions->answerFile(path);
-        EXPECT_TRUE(showTab(window, u"SSTab1"_s, kNotesTab));
-        EXPECT_TRUE(clickOn(window, u"cmd_GerarNFe"_s));
-        return messageTexts(*questions);
-    }
-
-    // "EDITAR" of the titles page, "Deseja recriar os Títulos?" answered Sim; the messages.
-    QStringList raiseTitlesAgain(QWidget* window)
-    {
-        QuestionsOnScreen questions;
-        questions->answerMessage(DialogAnswer::Yes);
-        EXPECT_TRUE(showTab(window, u"SSTab1"_s, u"Títulos"_s));
-        EXPECT_TRUE(clickOn(window, u"cmd_Gerar_Contas"_s));
-        return messageTexts(*questions);
-    }
-
-    // The title bar's ✕ answered No when it asks; whether it asked "Deseja sair sem salvar?".
-    bool closeAsks(QWidget* window)
-    {
-        QuestionsOnScreen questions;
-        questions->answerMessage(DialogAnswer::No);
-        clickTitleBarClose(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
-        QApplication::processEvents();
-        const QStringList told = messageTexts(*questions);
-        // An unanswered No stays scripted when nothing was asked.
-        return told.count(kLeaving) == 1;
-    }
-
-    // The rest of the order's line as a second item, from its warehouse.
-    void addTheOrdersRest(QWidget* window, QuestionsOnScreen&)
-    {
-        ASSERT_TRUE(showTab(window, u"SSTab1"_s, u"Itens"_s));
-        ASSERT_TRUE(clickOn(window, u"cmd_AdicionarItens"_s));
-        ASSERT_TRUE(pickLabelled(window, u"Pedido Interno"_s, QString::number(m_road.order)));
-        ASSERT_TRUE(pickLabelled(window, u"Item"_s, u"1"_s));
-        ASSERT_TRUE(pickLabelled(window, u"Depósito"_s, u"Principal"_s));
-        ASSERT_TRUE(clickCaption(window, u"SALVAR ITEM"_s));
-    }
-
-    qint64 items()
-    {
-        return number(u"SELECT COUNT(*) FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA = ? AND EXCLUIDO = ?"_s,
-            { m_road.invoice, false });
-    }
-
-    // The instalments of the file (Y07) added up, and its bill's net value (Y02).
-    static std::pair<platform::Decimal, platform::Decimal> instalmentsAndNet(const QStringList& lines)
-    {
-        platform::Decimal instalments;
-        for (const QStringList& y07 : records(lines, u"Y07"_s))
-            instalments += dec(y07.value(3));
-        const QList<QStringList> bill = records(lines, u"Y02"_s);
-        return { instalments, bill.size() == 1 ? dec(bill[0].value(4)) : dec("-1") };
-    }
-
-    SaleRoad m_road;
-};
 
 class InvoiceReloadKeepsWork : public InvoiceWork { };
 class InvoiceDuplicatesAddUp : public InvoiceWork { };
@@ -340,7 +180,8 @@ TEST_F(InvoiceDuplicatesAddUp, ItemsChangedAfterTheTitlesStopTheNfeTextUntilTheT
 {
     QWidget* invoices = invoiceWithItsTitles();
     ASSERT_NE(invoices, nullptr);
-    const QString disagreement = u"Soma do valor das parcelas (240,00) difere do Valor Líquido da Fatura (400,00)."_s;
+    const QString disagreement = u"Soma do valor das parcelas (240,00) difere do Valor Líquido da Fatura (400,00). Os itens ou a "
+                                 u"Forma de Pagamento da Nota Fiscal foram alterados depois de gerados os Títulos."_s;
     {
         QuestionsOnScreen saving;
         addTheOrdersRest(invoices, saving);
@@ -405,7 +246,8 @@ TEST_F(InvoiceHeaderMoneyBoxes, TheItemsTotalsTakeNoTypingAndTheReturnedIpiIsSto
         ASSERT_EQ(items(), 2) << joined(messageTexts(*saving)).toStdString();
         // The titles raised for the first item no longer add up: said at the save that did it.
         EXPECT_TRUE(messageTexts(*saving).contains(
-            u"Soma do valor das parcelas (240,00) difere do Valor Líquido da Fatura (400,00). Recrie os Títulos (EDITAR) antes de gerar a NF-e."_s))
+            u"Soma do valor das parcelas (240,00) difere do Valor Líquido da Fatura (400,00). Os itens ou a Forma de Pagamento da "
+            u"Nota Fiscal foram alterados depois de gerados os Títulos. Recrie os Títulos (EDITAR) antes de gerar a NF-e."_s))
             << joined(messageTexts(*saving)).toStdString();
     }
     EXPECT_EQ(boxShown(invoices, u"TXT_TOTAL_NF_17"_s), u"10,00"_s) << "the item's save dropped the returned IPI";

@@ -5,6 +5,7 @@
 #include "finance/TitleWriter.h"
 
 #include "common/AuditStamp.h"
+#include "common/InvoiceBill.h"
 #include "common/Session.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/DateText.h"
@@ -188,7 +189,7 @@ void InvoiceTitlesPanel::CARREGA_LISTVIEW_FATURAS_FINANCEIRO()
 // are raised again.
 void InvoiceTitlesPanel::showAgainstBill()
 {
-    const QString disagreement = m_invoice > 0 && !m_closed ? titlesAgainstBill(m_db, company(), m_invoice).disagreement() : QString();
+    const QString disagreement = m_invoice > 0 && !m_closed ? common::titlesAgainstBill(m_db, company(), m_invoice).disagreement() : QString();
     const bool addsUp = disagreement.isEmpty();
     const QString text = addsUp ? QString() : disagreement + u" Recrie os Títulos (EDITAR) antes de gerar a NF-e."_s;
     m_againstBill->setText(text);

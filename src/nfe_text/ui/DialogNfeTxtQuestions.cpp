@@ -26,9 +26,9 @@ QString DialogNfeTxtQuestions::referencedKey()
 {
     if (m_keyReader)
         return m_keyReader();
-    tell(u"A chave da NF-e referenciada não foi informada e o leitor do XML autorizado não está disponível. "
-         u"O arquivo será gerado sem a referência."_s,
-        u"Atenção"_s, NfeNotice::Warning);
+    // The run stops without the key and says so.
+    tell(u"A chave da NF-e referenciada não foi informada e o leitor do XML autorizado não está disponível."_s, u"Atenção"_s,
+        NfeNotice::Warning);
     return {};
 }
 
