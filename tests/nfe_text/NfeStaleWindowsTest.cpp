@@ -90,14 +90,36 @@ TEST(StaleWindows, TheNfeTextIsWrittenFromOneStateOrStops)
                 other.update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, NfeFixture::kInvoiceId, {{u"CANCELADA"_s, true}});
             },
             u"A Nota Fiscal foi alterada em outra estação enquanto o arquivo era escolhido. Gere o TXT novamente."_s, ""},
-        // The file's reader refuses instalments that do not add up to the bill.
+        // The file's reader refuses instalments that do not add up to the bill: a title changed
+        // by hand (as the title editor marks it) or the invoice's total changed.
         {"a title changed",
             [](platform::Database& other, NfeFixture& f) {
-                other.update(u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, f.titleIds[1], {{u"Valor_Final"_s, decValue("500.00")}});
+                other.update(u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, f.titleIds[1],
+                    {{u"Valor_Final"_s, decValue("500.00")}, {u"Alterado_NFe"_s, true}});
             },
-            u"Soma do valor das parcelas (948,42) difere do Valor Líquido da Fatura (896,85). Os itens ou a Forma de Pagamento da "
+            u"Soma do valor das parcelas (948,42) difere do Valor Líquido da Fatura (896,85). Os Títulos foram alterados "
+            u"manualmente. O arquivo TXT não foi gerado: corrija o valor dos Títulos ou recrie os Títulos da Nota Fiscal e gere o "
+            u"TXT novamente."_s,
+            ""},
+        {"the invoice's total changed",
+            [](platform::Database& other, NfeFixture&) {
+                other.update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, NfeFixture::kInvoiceId,
+                    {{u"TT_VALOR_FATURA"_s, decValue("900.00")}});
+            },
+            u"Soma do valor das parcelas (896,85) difere do Valor Líquido da Fatura (900,00). Os itens ou a Forma de Pagamento da "
             u"Nota Fiscal foram alterados depois de gerados os Títulos. O arquivo TXT não foi gerado: "
             u"recrie os Títulos da Nota Fiscal e gere o TXT novamente."_s,
+            ""},
+        {"terms with a surcharge chosen",
+            [](platform::Database& other, NfeFixture&) {
+                const qint64 terms = other.insert(u"FORMA_PGTO"_s, u"ID_FORMA_PGTO"_s,
+                    {{u"Descricao"_s, u"2X TAXA 2"_s}, {u"Taxa"_s, decValue("2")}, {u"Parcelas"_s, 2}, {u"Fator"_s, 30},
+                        {u"Incremental"_s, 30}});
+                other.update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, NfeFixture::kInvoiceId, {{u"ID_FORMA_PGTO"_s, terms}});
+            },
+            u"Soma do valor das parcelas (896,85) difere do Valor Líquido da Fatura (914,79). Os Títulos não levam o % de Juros "
+            u"por Parcela da Forma de Pagamento da Nota Fiscal. O arquivo TXT não foi gerado: recrie os Títulos da Nota Fiscal e "
+            u"gere o TXT novamente."_s,
             ""},
         {"deleted",
             [](platform::Database& other, NfeFixture&) {
