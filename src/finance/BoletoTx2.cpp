@@ -169,9 +169,10 @@ BoletoTx2 BoletoTx2::build(platform::Database& db, qint64 idEmpresa, qint64 idBo
         const qint64 id = idOf(address, u"ID_CIDADE"_s);
         return id <= 0 ? QString() : lookup([&] { return common::RETORNA_NOME_CIDADE(db, id); });
     };
-    const auto codEstado = [&db](const std::optional<platform::Row>& address) {
+    // The slip prints the state of an address by its letters ("SP"), never by its IBGE number.
+    const auto uf = [&db](const std::optional<platform::Row>& address) {
         const qint64 id = idOf(address, u"ID_ESTADO"_s);
-        return id <= 0 ? QString() : lookup([&] { return common::RETORNA_COD_ESTADO(db, id); });
+        return id <= 0 ? QString() : lookup([&] { return common::RETORNA_UF_ESTADO(db, id); });
     };
     const auto text = [](const std::optional<platform::Row>& row, const QString& column) {
         return row ? columnText(*row, column) : QString();
@@ -190,7 +191,7 @@ BoletoTx2 BoletoTx2::build(platform::Database& db, qint64 idEmpresa, qint64 idBo
     out.key(u"SacadoEnderecoComplemento"_s, text(sacadoEndereco, u"Complemento"_s));
     const qint64 idPais = idOf(sacadoEndereco, u"ID_PAIS"_s);
     out.key(u"SacadoEnderecoPais"_s, idPais <= 0 ? QString() : lookup([&] { return common::RETORNA_NOME_PAIS(db, idPais); }));
-    out.key(u"SacadoEnderecoUF"_s, codEstado(sacadoEndereco));
+    out.key(u"SacadoEnderecoUF"_s, uf(sacadoEndereco));
     out.key(u"SacadoEmail"_s, text(sacado, u"Email"_s));
     out.key(u"SacadoTelefone"_s, text(sacado, u"Telefone"_s));
     out.key(u"SacadoCelular"_s, text(sacado, u"Fax"_s));
@@ -248,7 +249,7 @@ BoletoTx2 BoletoTx2::build(platform::Database& db, qint64 idEmpresa, qint64 idBo
             out.key(u"TituloSacadorAvalistaEndereco"_s, text(avalistaEndereco, u"Rua"_s) + u", "_s + text(avalistaEndereco, u"Numero"_s));
         out.key(u"TituloSacadorAvalistaCidade"_s, cidade(avalistaEndereco));
         out.key(u"TituloSacadorAvalistaCEP"_s, text(avalistaEndereco, u"CEP"_s));
-        out.key(u"TituloSacadorAvalistaUF"_s, codEstado(avalistaEndereco));
+        out.key(u"TituloSacadorAvalistaUF"_s, uf(avalistaEndereco));
         out.key(u"TituloInscricaoSacadorAvalista"_s, text(avalista, u"CNPJ"_s));
     }
     out.blank();

@@ -32,7 +32,6 @@ enum class HeaderKind {
     Whole, // a whole number not below 0; empty is null
     Series, // a whole number; empty is 0
     Weight, // a pt-BR number; empty is null
-    Money, // a pt-BR amount; empty is 0
     Id, // an identifier; 0 or less is 0
     Flag,
 };
@@ -98,7 +97,6 @@ const HeaderField kFields[] = {
     flag("DEVOLUCAO", &InvoiceHeader::DEVOLUCAO),
     text("MOTIVO_CANCELAMENTO", &InvoiceHeader::MOTIVO_CANCELAMENTO, HeaderKind::Text, "Motivo do Cancelamento"),
     text("NATUREZA_OPERACAO", &InvoiceHeader::NATUREZA_OPERACAO, HeaderKind::Text, "Natureza de Operação"),
-    text("TT_VALOR_IPI_DEVOL", &InvoiceHeader::TT_VALOR_IPI_DEVOL, HeaderKind::Money, "Valor IPI Devolvido"),
     text("BA02_refNFe", &InvoiceHeader::BA02_refNFe, HeaderKind::Text, "Nota Fiscal Referenciada"),
     text("MEIO_PAGAMENTO", &InvoiceHeader::MEIO_PAGAMENTO, HeaderKind::Text, "Meio de Pagamento"),
     text("MEIO_PAGAMENTO_DESCRICAO", &InvoiceHeader::MEIO_PAGAMENTO_DESCRICAO, HeaderKind::Text, "Descrição do Meio de Pagamento"),
@@ -116,9 +114,12 @@ bool isStateColumn(const QString& column)
     return column == u"CANCELADA"_s || column == u"DEVOLUCAO"_s;
 }
 
-// Columns 7 to 10, fixed for every invoice of model 55.
+// Columns 7 to 10, fixed for every invoice of model 55, and the IPI given back, always 0: the
+// NF-e's total of returned IPI must be the sum of its items' returned IPI, and no item of the
+// program carries any, so a total typed in the header would make a file the reader refuses.
 const platform::ColumnValues kFixedColumns { { u"MODELO"_s, u"55"_s }, { u"FORMATO_IMPRESSAO"_s, u"1"_s },
-    { u"COMPRADOR_PRESENTE"_s, u"1"_s }, { u"PROCESSO_EMISSAO"_s, u"0"_s } };
+    { u"COMPRADOR_PRESENTE"_s, u"1"_s }, { u"PROCESSO_EMISSAO"_s, u"0"_s },
+    { u"TT_VALOR_IPI_DEVOL"_s, QVariant::fromValue(platform::Decimal()) } };
 
 bool isFixedColumn(const QString& column)
 {
@@ -147,15 +148,15 @@ QString timeRefusal(const HeaderField& field)
     return u"Digite uma hora do tipo HH:MM ou HH:MM:SS no campo %1."_s.arg(QString::fromUtf8(field.label));
 }
 
-// What the shared check of a typed box asks besides its column: whole numbers, weights and the
-// returned IPI are never negative; the series and the returned IPI are 0 when empty. The
+// What the shared check of a typed box asks besides its column: whole numbers and weights are
+// never negative; the series is 0 when empty. The
 // NF-e numbers its invoices from 1 and a typed series runs from 1 to 999.
 platform::BoxRule ruleOf(const HeaderField& field)
 {
     platform::BoxRule rule;
-    if (field.kind == HeaderKind::Whole || field.kind == HeaderKind::Series || field.kind == HeaderKind::Weight || field.kind == HeaderKind::Money)
+    if (field.kind == HeaderKind::Whole || field.kind == HeaderKind::Series || field.kind == HeaderKind::Weight)
         rule.sign = platform::BoxRule::Sign::NotNegative;
-    rule.emptyIsZero = field.kind == HeaderKind::Series || field.kind == HeaderKind::Money;
+    rule.emptyIsZero = field.kind == HeaderKind::Series;
     if (field.kind == HeaderKind::Series || QLatin1String(field.column) == kNumberColumn)
         rule.least = platform::Decimal::fromInt(1);
     if (field.kind == HeaderKind::Series)
@@ -169,8 +170,6 @@ QVariant emptyValue(HeaderKind kind)
     switch (kind) {
     case HeaderKind::Series:
         return QVariant(qint64 { 0 });
-    case HeaderKind::Money:
-        return QVariant::fromValue(platform::Decimal());
     case HeaderKind::Date:
         return common::dateOrNull(QDate());
     case HeaderKind::Time:
@@ -232,37 +231,27 @@ QString shownText(const platform::RowReader& row, const HeaderField& field)
         return QString::number(row.int64(column));
     case HeaderKind::Weight:
         return platform::formatPlainNumber(row.decimal(column));
-    case HeaderKind::Money:
-        return platform::formatNumber(row.decimal(column), u"###,##0.00");
     default:
         return row.text(column);
     }
 }
 
-// Whether the save changes a header column the invoice's totals are worked out from: a text
-// (what the invoice bills) or an amount (the IPI given back), against the locked row.
+// Whether the save changes a header column the invoice's totals are worked out from (what the
+// invoice bills), against the locked row.
 bool movesTotals(const platform::Row& stored, const platform::ColumnValues& values)
 {
-    for (const auto& [column, value] : values) {
-        if (!InvoiceTotals::headerColumns().contains(column))
-            continue;
-        // The header's amounts (TT_) compare as amounts, whatever type each side reads as.
-        if (column.startsWith(u"TT_"_s)) {
-            const platform::Decimal written = platform::Decimal::fromVariant(value).value_or(platform::Decimal());
-            if (written != (stored.isNull(column) ? platform::Decimal() : stored.decimal(column)))
-                return true;
-        } else if (value.toString() != (stored.isNull(column) ? QString() : stored.text(column))) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(values.begin(), values.end(), [&stored](const auto& value) {
+        const auto& [column, written] = value;
+        return InvoiceTotals::headerColumns().contains(column)
+            && written.toString() != (stored.isNull(column) ? QString() : stored.text(column));
+    });
 }
 
 QString shownColumns()
 {
     QStringList columns { u"ID_NOTA_FISCAL_SAIDA"_s, u"ID_EMPRESA"_s, u"DATA_CADASTRO"_s, u"USUARIO_CADASTRO"_s, u"DATA_ULT_ALT"_s,
         u"HORA_ULT_ALT"_s, u"USUARIO_ULT_ALT"_s, u"MODELO"_s, u"FORMATO_IMPRESSAO"_s, u"COMPRADOR_PRESENTE"_s, u"PROCESSO_EMISSAO"_s,
-        u"ChaveXML"_s };
+        u"ChaveXML"_s, u"TT_VALOR_IPI_DEVOL"_s };
     for (const HeaderField& field : kFields)
         columns << QString::fromLatin1(field.column);
     for (const char* total : kTotals)

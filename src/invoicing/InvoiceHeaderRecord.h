@@ -52,7 +52,6 @@ struct InvoiceHeader {
     bool DEVOLUCAO = false;
     QString MOTIVO_CANCELAMENTO;
     QString NATUREZA_OPERACAO;
-    QString TT_VALOR_IPI_DEVOL;
     QString BA02_refNFe;
     QString MEIO_PAGAMENTO;
     QString MEIO_PAGAMENTO_DESCRICAO;

@@ -56,7 +56,7 @@ const QStringList& InvoiceTotals::columns()
 
 const QStringList& InvoiceTotals::headerColumns()
 {
-    static const QStringList read = { u"FINALIDADE_EMISSAO"_s, u"MEIO_PAGAMENTO"_s, u"TT_VALOR_IPI_DEVOL"_s };
+    static const QStringList read = { u"FINALIDADE_EMISSAO"_s, u"MEIO_PAGAMENTO"_s };
     return read;
 }
 
@@ -115,10 +115,6 @@ bool InvoiceTotals::CALCULA_VALOR_TOTAL_NOTA_FISCAL(platform::Database& db, qint
         nota = import ? beforeReduction
                       : total[u"TT_VALOR_PRODUTOS"_s] + total[u"TT_VALOR_IPI"_s] + total[u"TT_VALOR_FRETE"_s] + total[u"TT_VALOR_SEGURO"_s]
                 + total[u"TT_OUTRAS"_s] + total[u"TT_VALOR_ICMS_ST"_s] - total[u"TT_VALOR_DESCONTO"_s] - total[u"TT_VALOR_ICMS_Deson"_s];
-        // The IPI given back, typed in the header, is part of the invoice's value as the NF-e's
-        // total (vNF) counts it, whatever the items are.
-        if (!header->isNull(u"TT_VALOR_IPI_DEVOL"_s))
-            nota += header->decimal(u"TT_VALOR_IPI_DEVOL"_s);
         // Adjustment and return invoices, and invoices without payment, bill nothing.
         const QString purpose = header->text(u"FINALIDADE_EMISSAO"_s);
         const bool billsNothing

@@ -15,14 +15,15 @@ public:
     // The columns written, in their order.
     [[nodiscard]] static const QStringList& columns();
     // The header's own columns the totals are worked out from besides the items (what the
-    // invoice bills, the IPI given back): a save changing one of them works the totals out again.
+    // invoice bills): a save changing one of them works the totals out again.
     [[nodiscard]] static const QStringList& headerColumns();
 
     // Recomputes and stores the totals of the company's invoice, inside the caller's
     // transaction (a savepoint of it). The header row is locked first, so two workstations
     // saving items of one invoice at once each sum the other's committed item. Sums are
     // exact; items are taken in entry order. Items whose CRT is not 3 get VALOR_TRIB 0. The
-    // invoice's value adds the header's returned IPI (TT_VALOR_IPI_DEVOL) to what the items give.
+    // invoice's value is what the items give: the header's returned IPI (TT_VALOR_IPI_DEVOL) is
+    // always 0, as no item carries returned IPI.
     // Returns false, writing nothing, when the company has no such invoice. Database errors
     // are thrown.
     [[nodiscard]] static bool CALCULA_VALOR_TOTAL_NOTA_FISCAL(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida);

@@ -47,6 +47,8 @@ TEST_F(BoletoTx2File, Slip17MatchesTheGoldenFile)
     ASSERT_FALSE(golden.isEmpty());
     EXPECT_EQ(bytes, golden) << "written to " << out.fileName().toStdString();
     EXPECT_TRUE(bytes.contains("SacadoEnderecoCidade=S\xe3o Paulo\r\n"));
+    // A payer in São Paulo: the state by its letters, as the slip prints the address.
+    EXPECT_EQ(keyLines(tx2, u"SacadoEnderecoUF"_s), QStringList{u"SacadoEnderecoUF=SP"_s});
     EXPECT_EQ(tx2.lines.count(QString()), 12);
     EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
     EXPECT_TRUE(bytes.endsWith("SALVARBOLETO\r\n"));
@@ -67,7 +69,7 @@ TEST_F(BoletoTx2File, LongNamesAreCutOnlyWhereTheFileSaysAndNoValueBreaksItsLine
     EXPECT_EQ(keyLines(tx2, u"TituloSacadorAvalista"_s), QStringList{u"TituloSacadorAvalista="_s + QString(250, u'G')});
     EXPECT_EQ(keyLines(tx2, u"TituloSacadorAvalistaEndereco"_s), QStringList{u"TituloSacadorAvalistaEndereco=Rua das Flores, 100"_s});
     EXPECT_EQ(keyLines(tx2, u"TituloSacadorAvalistaCidade"_s), QStringList{u"TituloSacadorAvalistaCidade=São Paulo"_s});
-    EXPECT_EQ(keyLines(tx2, u"TituloSacadorAvalistaUF"_s), QStringList{u"TituloSacadorAvalistaUF=35"_s});
+    EXPECT_EQ(keyLines(tx2, u"TituloSacadorAvalistaUF"_s), QStringList{u"TituloSacadorAvalistaUF=SP"_s});
     EXPECT_EQ(keyLines(tx2, u"TituloValor"_s), QStringList{u"TituloValor=150,5"_s}) << "the document's text added no key";
     EXPECT_EQ(keyLines(tx2, u"TituloNumeroDocumento"_s), QStringList{u"TituloNumeroDocumento=NF 1 TituloValor=0"_s});
 }

@@ -33,13 +33,11 @@ TEST_F(InvoiceHeaderRecordTest, ABoxThatDoesNotParseNamesItselfAndStoresNothing)
         { &InvoiceHeader::QUANT_VOLUME, "-2", "Qtde Volume: o valor não pode ser negativo." },
         { &InvoiceHeader::PESO_BRUTO, "dez", "O valor informado em Peso Bruto não é um número (use só algarismos, com vírgula antes dos decimais)." },
         { &InvoiceHeader::PESO_LIQUIDO, "1,2,3", "O valor informado em Peso Liquido não é um número (use só algarismos, com vírgula antes dos decimais)." },
-        { &InvoiceHeader::TT_VALOR_IPI_DEVOL, "R$ 5", "O valor informado em Valor IPI Devolvido não é um número (use só algarismos, com vírgula antes dos decimais)." },
         { &InvoiceHeader::SERIE, "1000", "Série: o valor deve estar entre 1 e 999." },
         { &InvoiceHeader::SERIE, "0", "Série: o valor deve estar entre 1 e 999." },
         { &InvoiceHeader::NUMERO_NFe, "0", "Nº NF-e: o valor não pode ser menor que 1." },
         { &InvoiceHeader::PESO_BRUTO, "-1", "Peso Bruto: o valor não pode ser negativo." },
         { &InvoiceHeader::PESO_LIQUIDO, "-0,5", "Peso Liquido: o valor não pode ser negativo." },
-        { &InvoiceHeader::TT_VALOR_IPI_DEVOL, "-5", "Valor IPI Devolvido: o valor não pode ser negativo." },
     };
     InvoiceHeaderRecord record(db(), kCompany);
     for (const Case& c : cases) {
@@ -63,7 +61,7 @@ TEST_F(InvoiceHeaderRecordTest, EmptyBoxesStoreNullsExceptTheSeriesAndTheReturne
     const auto row = record.load(outcome.id);
     ASSERT_TRUE(row);
     EXPECT_EQ(row->int64(u"SERIE"_s), 0);
-    EXPECT_FALSE(row->isNull(u"TT_VALOR_IPI_DEVOL"_s));
+    EXPECT_EQ(row->decimal(u"TT_VALOR_IPI_DEVOL"_s), platform::Decimal());
     for (const char* column : { "DATA_EMISSAO", "HORA_SAIDA", "TIPO_OPERACAO", "PESO_BRUTO", "QUANT_VOLUME", "MEIO_PAGAMENTO" })
         EXPECT_TRUE(row->isNull(QString::fromLatin1(column))) << column;
     EXPECT_EQ(row->text(u"OBS"_s), u"   "_s);
@@ -73,7 +71,6 @@ TEST_F(InvoiceHeaderRecordTest, EmptyBoxesStoreNullsExceptTheSeriesAndTheReturne
         EXPECT_EQ(row->text(QString::fromLatin1(column)), QString::fromLatin1(value)) << column;
     const InvoiceHeader shown = InvoiceHeaderRecord::fromRow(*row);
     EXPECT_EQ(shown.SERIE, u"0"_s);
-    EXPECT_EQ(shown.TT_VALOR_IPI_DEVOL, u"0,00"_s);
 }
 
 TEST_F(InvoiceHeaderRecordTest, WhatTheLoadShowsTheSaveTakesBack)
@@ -90,7 +87,6 @@ TEST_F(InvoiceHeaderRecordTest, WhatTheLoadShowsTheSaveTakesBack)
     header.MARCA_VOLUME = u"D'Ávila"_s;
     header.OBS = u"linha 1\nlinha 2"_s;
     header.NATUREZA_OPERACAO = u"VENDA DE MERCADORIA"_s;
-    header.TT_VALOR_IPI_DEVOL = u"1.234,56"_s;
     header.BA02_refNFe = u"35240312345678000199550010000001231000001234"_s;
     header.ID_FORMA_PGTO = 3;
     header.ID_ENTIDADE_END = 4;
@@ -147,9 +143,26 @@ TEST_F(InvoiceHeaderRecordTest, AChangeKeepsTheCreationStampsAndTheCompany)
     EXPECT_EQ(record.load(created.id)->int64(u"NUMERO_NFe"_s), 77);
 }
 
-// A save changing what the invoice bills (its purpose, its means of payment) or the IPI given back
-// works the invoice's totals out again from its items, in the same unit; the stored totals never
-// wait for the next item's save.
+// No item carries returned IPI, so the header's total of it is 0 whatever the row held: every
+// save writes 0, and the file's total of returned IPI is its items' sum.
+TEST_F(InvoiceHeaderRecordTest, EverySaveStoresNoIpiGivenBack)
+{
+    InvoiceHeaderRecord record(db(), kCompany);
+    const auto created = record.SALVAR_NF(0, filledHeader(u"60"_s), m_stamp);
+    ASSERT_TRUE(created.stored()) << created.refusal.toStdString();
+    EXPECT_EQ(record.load(created.id)->decimal(u"TT_VALOR_IPI_DEVOL"_s), platform::Decimal());
+    db().update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, created.id,
+        { { u"TT_VALOR_IPI_DEVOL"_s, QVariant::fromValue(*platform::Decimal::fromSql(u"7.00"_s)) } });
+    const auto stored = record.load(created.id);
+    ASSERT_TRUE(stored);
+    const auto saved = record.SALVAR_NF(created.id, InvoiceHeaderRecord::fromRow(*stored), m_stamp, InvoiceHeaderRecord::loadedOf(*stored));
+    ASSERT_TRUE(saved.stored()) << saved.refusal.toStdString();
+    EXPECT_EQ(record.load(created.id)->decimal(u"TT_VALOR_IPI_DEVOL"_s), platform::Decimal());
+}
+
+// A save changing what the invoice bills (its purpose, its means of payment) works the invoice's
+// totals out again from its items, in the same unit; the stored totals never wait for the next
+// item's save.
 TEST_F(InvoiceHeaderRecordTest, TheTotalsFollowTheSaveOfWhatTheInvoiceBills)
 {
     InvoiceHeaderRecord record(db(), kCompany);
@@ -171,10 +184,9 @@ TEST_F(InvoiceHeaderRecordTest, TheTotalsFollowTheSaveOfWhatTheInvoiceBills)
         const char* fatura;
     };
     const Case cases[] = {
-        { "the IPI given back", [](InvoiceHeader& h) { h.TT_VALOR_IPI_DEVOL = u"5,00"_s; }, "105", "105" },
-        { "paid by nothing", [](InvoiceHeader& h) { h.MEIO_PAGAMENTO = u"90 - Sem Pagamento"_s; }, "105", "0" },
-        { "paid again", [](InvoiceHeader& h) { h.MEIO_PAGAMENTO = u"15 - Boleto Bancário"_s; }, "105", "105" },
-        { "a return", [](InvoiceHeader& h) { h.FINALIDADE_EMISSAO = u"4 - Devolução de Mecadoria"_s; }, "105", "0" },
+        { "paid by nothing", [](InvoiceHeader& h) { h.MEIO_PAGAMENTO = u"90 - Sem Pagamento"_s; }, "100", "0" },
+        { "paid again", [](InvoiceHeader& h) { h.MEIO_PAGAMENTO = u"15 - Boleto Bancário"_s; }, "100", "100" },
+        { "a return", [](InvoiceHeader& h) { h.FINALIDADE_EMISSAO = u"4 - Devolução de Mecadoria"_s; }, "100", "0" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);

@@ -55,7 +55,7 @@ TEST_F(RoundTrip, AnInvoiceHeaderConfirmedUnchangedIsStoredAsItWas)
                 { u"SIGLA_UF_PLACA"_s, u"SP"_s }, { u"RNTC_VEICULO"_s, u"12345678"_s }, { u"PESO_BRUTO"_s, number(weight) },
                 { u"PESO_LIQUIDO"_s, number("0.125") }, { u"QUANT_VOLUME"_s, 3 }, { u"NUMERACAO_VOLUME"_s, u"1 a 3"_s },
                 { u"ESPECIE_VOLUME"_s, u"CAIXA"_s }, { u"MARCA_VOLUME"_s, u"QTR"_s }, { u"OBS"_s, u"Pedido 4500 'urgente'"_s },
-                { u"TT_VALOR_IPI_DEVOL"_s, number("12.34") }, { u"BA02_refNFe"_s, QString(44, u'3') }, { u"MODELO"_s, u"55"_s },
+                { u"TT_VALOR_IPI_DEVOL"_s, number("0") }, { u"BA02_refNFe"_s, QString(44, u'3') }, { u"MODELO"_s, u"55"_s },
                 { u"FORMATO_IMPRESSAO"_s, u"1"_s }, { u"COMPRADOR_PRESENTE"_s, u"1"_s }, { u"PROCESSO_EMISSAO"_s, u"0"_s } });
         const QStringList before = header();
         window()->showInvoice(m_invoice);

@@ -120,22 +120,22 @@ TEST_F(InvoiceTotalsTest, ImportInvoicesAreWorthTheirBasesBeforeReduction)
     EXPECT_EQ(t.at(u"TT_VALOR_FATURA"_s), decimal("1765.52"));
 }
 
-// The IPI given back, typed in the header, is part of the invoice's value as the NF-e's total
-// (vNF) counts it; the bill follows it unless the invoice bills nothing.
-TEST_F(InvoiceTotalsTest, TheIpiGivenBackIsPartOfTheInvoicesValue)
+// No item carries returned IPI, so a header total of it, written by another hand, is neither in
+// the invoice's value nor in its bill: the sale bills what its items give, the return nothing.
+TEST_F(InvoiceTotalsTest, TheIpiGivenBackIsNeitherInTheInvoicesValueNorInItsBill)
 {
     const qint64 sale = cfop(u"5102"_s, true);
     const struct {
         const char* purpose;
         const char* bill;
-    } cases[] = { { "1 - NFe Normal", "127" }, { "4 - Devolução de Mecadoria", "0" } };
+    } cases[] = { { "1 - NFe Normal", "117" }, { "4 - Devolução de Mecadoria", "0" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.purpose);
         const qint64 id = invoice(QString::fromUtf8(c.purpose));
         db().update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, id, { { u"TT_VALOR_IPI_DEVOL"_s, schema_fixture::dec("10.00") } });
         item(id, sale, standardValues());
         const auto t = recompute(id);
-        EXPECT_EQ(t.at(u"TT_VALOR_NOTA"_s), decimal("127"));
+        EXPECT_EQ(t.at(u"TT_VALOR_NOTA"_s), decimal("117"));
         EXPECT_EQ(t.at(u"TT_VALOR_FATURA"_s), decimal(c.bill));
     }
 }

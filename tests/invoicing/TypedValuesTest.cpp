@@ -113,7 +113,6 @@ TEST_F(TypedValues, InvoiceHeaderBoxesStoreExactlyOrRefuseNamingTheCaption)
         { { "Observações | Informações Complementares", "OBS", BoxKind::Text, text }, &InvoiceHeader::OBS },
         // The 44 characters of an access key.
         { { "Nota Fiscal Referenciada", "BA02_refNFe", BoxKind::Text, "SSSSSSSSSSSRSRS" }, &InvoiceHeader::BA02_refNFe },
-        { { "Valor IPI Devolvido", "TT_VALOR_IPI_DEVOL", BoxKind::Number, weight, true }, &InvoiceHeader::TT_VALOR_IPI_DEVOL },
     };
     const auto invoices = [this] { return db().scalar(u"SELECT COUNT(*) FROM NOTA_FISCAL_SAIDA"_s).toLongLong(); };
     runTypedRecordTable<InvoiceHeader>(

@@ -2,8 +2,8 @@
 // 1366x768, every question a real box answered with the mouse: what the clerk typed and did not
 // store stays through everything the window runs (a titles run, the NF-e text, a cancellation,
 // another invoice taking its place), the NF-e text is written only with instalments that add up
-// to its bill, and the header's money boxes either take no typing or are stored and followed by
-// every total, the titles and the file.
+// to its bill (with the terms' surcharge too), and the header's total boxes take no typing, every
+// total, the titles and the file following the stored items.
 #include "InvoiceWork.h"
 
 #include "WindowDriver.h"
@@ -215,18 +215,18 @@ TEST_F(InvoiceDuplicatesAddUp, ItemsChangedAfterTheTitlesStopTheNfeTextUntilTheT
     EXPECT_FALSE(notice->isVisible()) << notice->text().toStdString();
 }
 
-// Under EDITAR each total box typed into: those the items give ("Outras Despesas", "Frete",
-// "Seguro" and the rest) take no typing; "Valor IPI Devolvido" takes it, stays through an item's
-// save and, stored by CONFIRMAR, is in the invoice's value, its bill, the titles and the file.
-TEST_F(InvoiceHeaderMoneyBoxes, TheItemsTotalsTakeNoTypingAndTheReturnedIpiIsStoredAndFollowed)
+// Under EDITAR each total box typed into: none takes typing, those the items give ("Outras
+// Despesas", "Frete", "Seguro" and the rest) and "Valor IPI Devolvido" (no item carries returned
+// IPI) alike. An item's save and CONFIRMAR then leave every total to the stored items: the
+// invoice's value, its bill, the titles and the file.
+TEST_F(InvoiceHeaderMoneyBoxes, TheTotalsTakeNoTypingAndFollowTheStoredItems)
 {
     QWidget* invoices = invoiceWithItsTitles();
     ASSERT_NE(invoices, nullptr);
     ASSERT_TRUE(showTab(invoices, u"SSTab1"_s, u"Cabeçalho"_s));
     ASSERT_TRUE(clickOn(invoices, u"cmd_Editar_NF"_s));
     ASSERT_TRUE(showTab(invoices, u"SSTab1"_s, kNotesTab));
-    constexpr int kReturnedIpi = 17;
-    const QStringList columns { u"TT_OUTRAS"_s, u"TT_VALOR_FRETE"_s, u"TT_VALOR_SEGURO"_s, u"TT_VALOR_NOTA"_s };
+    const QStringList columns { u"TT_OUTRAS"_s, u"TT_VALOR_FRETE"_s, u"TT_VALOR_SEGURO"_s, u"TT_VALOR_NOTA"_s, u"TT_VALOR_IPI_DEVOL"_s };
     std::map<QString, platform::Decimal> before;
     for (const QString& column : columns)
         before[column] = storedAmount(column);
@@ -234,8 +234,8 @@ TEST_F(InvoiceHeaderMoneyBoxes, TheItemsTotalsTakeNoTypingAndTheReturnedIpiIsSto
         const QString name = u"TXT_TOTAL_NF_%1"_s.arg(element);
         SCOPED_TRACE(name.toStdString());
         const QString shown = boxShown(invoices, name);
-        ASSERT_TRUE(typeByKeys(invoices, name, element == kReturnedIpi ? u"10,00"_s : u"3,00"_s));
-        EXPECT_EQ(boxShown(invoices, name), element == kReturnedIpi ? u"10,00"_s : shown);
+        ASSERT_TRUE(typeByKeys(invoices, name, u"3,00"_s));
+        EXPECT_EQ(boxShown(invoices, name), shown);
     }
     for (const QString& column : columns)
         EXPECT_EQ(storedAmount(column), before[column]) << column.toStdString();
@@ -250,7 +250,7 @@ TEST_F(InvoiceHeaderMoneyBoxes, TheItemsTotalsTakeNoTypingAndTheReturnedIpiIsSto
             u"Nota Fiscal foram alterados depois de gerados os Títulos. Recrie os Títulos (EDITAR) antes de gerar a NF-e."_s))
             << joined(messageTexts(*saving)).toStdString();
     }
-    EXPECT_EQ(boxShown(invoices, u"TXT_TOTAL_NF_17"_s), u"10,00"_s) << "the item's save dropped the returned IPI";
+    EXPECT_EQ(boxShown(invoices, u"TXT_TOTAL_NF_17"_s), u"0,00"_s);
     EXPECT_EQ(boxShown(invoices, u"TXT_TOTAL_NF_25"_s), u"400,00"_s) << "the invoice's value follows the stored items";
     {
         QuestionsOnScreen saving;
@@ -263,30 +263,30 @@ TEST_F(InvoiceHeaderMoneyBoxes, TheItemsTotalsTakeNoTypingAndTheReturnedIpiIsSto
     auto* notice = find<QLabel>(invoices, u"lbl_Titulos_Fatura"_s);
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisible());
-    EXPECT_TRUE(notice->text().startsWith(u"Soma do valor das parcelas (240,00) difere do Valor Líquido da Fatura (410,00)."_s))
+    EXPECT_TRUE(notice->text().startsWith(u"Soma do valor das parcelas (240,00) difere do Valor Líquido da Fatura (400,00)."_s))
         << notice->text().toStdString();
-    EXPECT_EQ(storedAmount(u"TT_VALOR_IPI_DEVOL"_s), dec("10"));
-    EXPECT_EQ(storedAmount(u"TT_VALOR_NOTA"_s), dec("410"));
-    EXPECT_EQ(storedAmount(u"TT_VALOR_FATURA"_s), dec("410"));
+    EXPECT_EQ(storedAmount(u"TT_VALOR_IPI_DEVOL"_s), platform::Decimal());
+    EXPECT_EQ(storedAmount(u"TT_VALOR_NOTA"_s), dec("400"));
+    EXPECT_EQ(storedAmount(u"TT_VALOR_FATURA"_s), dec("400"));
     for (const QString& column : { u"TT_OUTRAS"_s, u"TT_VALOR_FRETE"_s, u"TT_VALOR_SEGURO"_s })
         EXPECT_EQ(storedAmount(column), before[column]) << column.toStdString();
-    EXPECT_EQ(boxShown(invoices, u"TXT_TOTAL_NF_17"_s), u"10,00"_s);
-    EXPECT_EQ(boxShown(invoices, u"TXT_TOTAL_NF_25"_s), u"410,00"_s);
-    EXPECT_EQ(boxShown(invoices, u"TXT_TOTAL_NF_24"_s), u"410,00"_s);
+    EXPECT_EQ(boxShown(invoices, u"TXT_TOTAL_NF_17"_s), u"0,00"_s);
+    EXPECT_EQ(boxShown(invoices, u"TXT_TOTAL_NF_25"_s), u"400,00"_s);
+    EXPECT_EQ(boxShown(invoices, u"TXT_TOTAL_NF_24"_s), u"400,00"_s);
 
-    const QString path = nfeFile(u"ipi-devolvido"_s);
+    const QString path = nfeFile(u"totais"_s);
     const QStringList told = generateNfe(invoices, path, { DialogAnswer::Yes });
     EXPECT_TRUE(told.contains(kWritten)) << joined(told).toStdString();
     const QStringList lines = fileLines(path);
     const QList<QStringList> totals = records(lines, u"W02"_s);
     ASSERT_EQ(totals.size(), 1);
-    EXPECT_EQ(dec(totals[0].value(15)), dec("10")) << "vIPIDevol";
-    EXPECT_EQ(dec(totals[0].value(19)), dec("410")) << "vNF";
+    EXPECT_EQ(dec(totals[0].value(15)), platform::Decimal()) << "vIPIDevol";
+    EXPECT_EQ(dec(totals[0].value(19)), dec("400")) << "vNF";
     EXPECT_EQ(dec(totals[0].value(10)), before[u"TT_VALOR_FRETE"_s]) << "vFrete";
     EXPECT_EQ(dec(totals[0].value(11)), before[u"TT_VALOR_SEGURO"_s]) << "vSeg";
     EXPECT_EQ(dec(totals[0].value(18)), before[u"TT_OUTRAS"_s]) << "vOutro";
     const auto [instalments, net] = instalmentsAndNet(lines);
-    EXPECT_EQ(net, dec("410"));
+    EXPECT_EQ(net, dec("400"));
     EXPECT_EQ(instalments, net);
 }
 

@@ -34,7 +34,6 @@ const std::vector<Binding>& headerBindings()
         { "txt_ObservacoesNFe", &InvoiceHeader::OBS },
         { "txt_Motivo_Cancelamento", &InvoiceHeader::MOTIVO_CANCELAMENTO },
         { "cbo_Natureza_Operacao", &InvoiceHeader::NATUREZA_OPERACAO },
-        { "TXT_TOTAL_NF_17", &InvoiceHeader::TT_VALOR_IPI_DEVOL },
         { "txt_BA02_refNFe", &InvoiceHeader::BA02_refNFe },
         { "cbo_Meio_Pagamento", &InvoiceHeader::MEIO_PAGAMENTO },
         { "txt_YA02a_xPag_Meio_Pagamento_Descri", &InvoiceHeader::MEIO_PAGAMENTO_DESCRICAO },

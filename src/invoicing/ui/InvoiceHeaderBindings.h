@@ -19,8 +19,8 @@ struct Binding {
 [[nodiscard]] const std::vector<Binding>& headerBindings();
 // TXT_TOTAL_NF_0 … TXT_TOTAL_NF_28.
 [[nodiscard]] QStringList totalBoxes();
-// The total boxes no save stores: figures worked out from the stored items alone, shown and
-// never typed (all but the IPI given back).
+// The total boxes no save stores, shown and never typed: figures worked out from the stored
+// items alone, and the IPI given back, always 0 (no item carries returned IPI).
 [[nodiscard]] QStringList workedOutTotalBoxes();
 // What HABILITA_CAMPOS and DESABILITA_CAMPOS switch.
 [[nodiscard]] QStringList fieldNames();
