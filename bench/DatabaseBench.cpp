@@ -6,8 +6,11 @@
 // turns by blocks of rows. Prints the ratios layer / raw of the medians and of the best runs;
 // the layer should stay within 1.3x of the raw reads, 2x of the raw inserts and, through the
 // insert helper, 1.5x on SQLite and 1.1x on PostgreSQL, where the round trip to the server is
-// most of an insert.
+// most of an insert. On PostgreSQL the layer and libpq also read the same result of 20,000 rows
+// (a key, texts, amounts, quantities, dates) in turns into the same types; the layer should stay
+// within 1.1x of libpq's reading.
 #include "platform/data/Database.h"
+#include "platform/data/Query.h"
 #include "platform/data/Transaction.h"
 #include "platform/text/Decimal.h"
 
@@ -185,6 +188,7 @@ public:
         return key;
     }
     void commit() { PQclear(PQexec(m_db, "COMMIT")); }
+    PGconn* handle() const { return m_db; }
 
 private:
     PGconn* m_db = nullptr;
@@ -315,6 +319,126 @@ void BM_RawRead(benchmark::State& state)
     sqlite3_close(db);
 }
 
+// A result of thousands of rows of the kinds the program reads most (a key, texts, amounts and
+// quantities, dates), made on the server at once.
+constexpr int kReadRows = 20000;
+const char* const kReadSelect = "SELECT ID, Nome, Valor, Quantidade, Data, Observacao FROM BENCH_READ ORDER BY ID";
+
+void fillReadTable()
+{
+    platform::Database& db = layer(Engine::Postgres);
+    db.executeUnprepared(QStringLiteral("DROP TABLE IF EXISTS BENCH_READ"));
+    db.executeUnprepared(QStringLiteral("CREATE TABLE BENCH_READ (ID BIGINT PRIMARY KEY, Nome VARCHAR(60), Valor NUMERIC(18,2), "
+                                        "Quantidade NUMERIC(15,4), Data DATE, Observacao VARCHAR(200))"));
+    db.executeUnprepared(QStringLiteral("INSERT INTO BENCH_READ SELECT i, 'Item ' || i, (i * 7) / 100.0, (i % 997) / 8.0, "
+                                        "DATE '2020-01-01' + (i % 2000), CASE WHEN i % 5 = 0 THEN NULL ELSE 'Observação do item ' || i END "
+                                        "FROM generate_series(1, %1) AS i")
+                             .arg(kReadRows));
+}
+
+// What a reader sums of the rows, so that neither side skips a value.
+struct ReadSums {
+    qint64 ids = 0;
+    qsizetype characters = 0;
+    platform::Decimal total;
+    qint64 days = 0;
+    friend bool operator==(const ReadSums& a, const ReadSums& b)
+    {
+        return a.ids == b.ids && a.characters == b.characters && a.total == b.total && a.days == b.days;
+    }
+};
+
+// Through the layer as the program reads: by column name, in the program's types.
+ReadSums layerReadPostgres()
+{
+    ReadSums sums;
+    platform::Query query = layer(Engine::Postgres).select(QString::fromLatin1(kReadSelect));
+    while (query.next()) {
+        sums.ids += query.int64("ID");
+        sums.characters += query.text("Nome").size() + query.text("Observacao").size();
+        sums.total += query.decimal("Valor") + query.decimal("Quantidade");
+        sums.days += query.date("Data").toJulianDay();
+    }
+    return sums;
+}
+
+// The same values in the same types straight from libpq: one prepared statement, each value
+// taken from its text as the server sends it.
+ReadSums rawReadPostgres(PGconn* pg, std::string& error)
+{
+    ReadSums sums;
+    PGresult* result = PQexecPrepared(pg, "bench_read", 0, nullptr, nullptr, nullptr, 0);
+    if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+        error = PQresultErrorMessage(result);
+        PQclear(result);
+        return sums;
+    }
+    const auto latin1 = [result](int row, int column) {
+        return QString::fromLatin1(PQgetvalue(result, row, column), PQgetlength(result, row, column));
+    };
+    const auto utf8 = [result](int row, int column) {
+        return PQgetisnull(result, row, column) ? QString()
+                                                : QString::fromUtf8(PQgetvalue(result, row, column), PQgetlength(result, row, column));
+    };
+    for (int row = 0, rows = PQntuples(result); row < rows; ++row) {
+        sums.ids += std::strtoll(PQgetvalue(result, row, 0), nullptr, 10);
+        sums.characters += utf8(row, 1).size() + utf8(row, 5).size();
+        sums.total += platform::Decimal::fromSql(latin1(row, 2)).value_or(platform::Decimal())
+            + platform::Decimal::fromSql(latin1(row, 3)).value_or(platform::Decimal());
+        sums.days += QDate::fromString(latin1(row, 4), Qt::ISODate).toJulianDay();
+    }
+    PQclear(result);
+    return sums;
+}
+
+// The layer and libpq reading the same result in turns, which side goes first alternating: both
+// meet the same load of the machine. The ratio is the median of the pairs' ratios.
+void pairedPostgresRead(benchmark::State& state)
+{
+    RawPostgres raw;
+    if (const std::string refused = raw.refusal(); !refused.empty()) {
+        state.SkipWithError(refused.c_str());
+        return;
+    }
+    PQclear(PQprepare(raw.handle(), "bench_read", kReadSelect, 0, nullptr));
+    std::string error;
+    std::vector<double> ratios;
+    double rawSeconds = 0;
+    double layerSeconds = 0;
+    bool alike = true;
+    int pair = 0;
+    for (auto _ : state) {
+        ReadSums fromLayer;
+        ReadSums fromRaw;
+        const auto timed = [&](bool throughLayer) {
+            const auto started = std::chrono::steady_clock::now();
+            if (throughLayer)
+                fromLayer = layerReadPostgres();
+            else
+                fromRaw = rawReadPostgres(raw.handle(), error);
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        };
+        const bool layerFirst = pair++ % 2 == 1;
+        const double firstTime = timed(layerFirst);
+        const double secondTime = timed(!layerFirst);
+        const double layerTime = layerFirst ? firstTime : secondTime;
+        const double rawTime = layerFirst ? secondTime : firstTime;
+        ratios.push_back(layerTime / rawTime);
+        layerSeconds += layerTime;
+        rawSeconds += rawTime;
+        alike = alike && fromLayer == fromRaw;
+    }
+    if (!error.empty())
+        state.SkipWithError(error.c_str());
+    else if (!alike)
+        state.SkipWithError("the layer and libpq read different values");
+    std::nth_element(ratios.begin(), ratios.begin() + qsizetype(ratios.size() / 2), ratios.end());
+    const double iterations = double(state.iterations());
+    state.counters["layer_ms"] = layerSeconds * 1000 / iterations;
+    state.counters["raw_ms"] = rawSeconds * 1000 / iterations;
+    state.counters["ratio"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
+}
+
 // The best repetition, reported as an aggregate so that it also comes under
 // --benchmark_report_aggregates_only.
 double least(const std::vector<double>& times)
@@ -336,11 +460,16 @@ void registerBenchmarks()
                 ->Iterations(2)
                 ->Repetitions(engine == Engine::Sqlite ? 3 : 5)
                 ->ComputeStatistics("min", least);
-        if (engine == Engine::Postgres)
+        if (engine == Engine::Postgres) {
             benchmark::RegisterBenchmark(name("BM_LayerInsertHelperPaired").c_str(), pairedPostgresInsert)
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1)
                 ->Repetitions(5);
+            benchmark::RegisterBenchmark(name("BM_LayerReadPaired").c_str(), pairedPostgresRead)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(20)
+                ->Repetitions(5);
+        }
     }
     for (benchmark::internal::Benchmark* registered : { benchmark::RegisterBenchmark("BM_RawRead/sqlite", BM_RawRead),
              benchmark::RegisterBenchmark("BM_LayerRead/sqlite", BM_LayerRead) })
@@ -398,6 +527,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     for (const Engine engine : bench::BenchDatabase::engines())
         sharedDatabases[engine] = std::make_unique<bench::BenchDatabase>(engine, bench::BenchDatabase::Contents::Empty);
+    if (bench::BenchDatabase::postgresConfigured())
+        fillReadTable();
     registerBenchmarks();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -415,6 +546,10 @@ int main(int argc, char** argv)
         std::printf("%-22s layer %8.1f ms, raw %8.1f ms, ratio %.2f (median of the blocks' ratios); target: at most 1.10\n",
             "helper paired, postgres", reporter.counterMedians.at("BM_LayerInsertHelperPaired/postgres helper_ms"),
             reporter.counterMedians.at("BM_LayerInsertHelperPaired/postgres raw_ms"), paired->second);
+    if (const auto paired = reporter.counterMedians.find("BM_LayerReadPaired/postgres ratio"); paired != reporter.counterMedians.end())
+        std::printf("%-22s layer %8.1f ms, raw %8.1f ms, ratio %.2f (median of the pairs' ratios, %d rows); target: at most 1.10\n",
+            "read, postgres", reporter.counterMedians.at("BM_LayerReadPaired/postgres layer_ms"),
+            reporter.counterMedians.at("BM_LayerReadPaired/postgres raw_ms"), paired->second, kReadRows);
     printRatio(reporter, "read, sqlite", "BM_LayerRead/sqlite", "BM_RawRead/sqlite", 1.3);
     benchmark::Shutdown();
     return 0;

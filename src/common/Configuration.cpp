@@ -1,9 +1,11 @@
 #include "common/Configuration.h"
 
 #include "platform/config/IniFile.h"
+#include "platform/data/ConnectRefusal.h"
 #include "platform/data/DatabaseError.h"
 #include "common/StartupError.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -34,6 +36,52 @@ const QStringList sslModes {QStringLiteral("disable"), QStringLiteral("allow"), 
 bool requiresTls(const QString& sslMode)
 {
     return sslModes.indexOf(sslMode) >= sslModes.indexOf(QStringLiteral("require"));
+}
+
+// What the clerk reads under "cannot open" when the server (or a pooler in front of it) refused the
+// connection: one sentence naming the key to check, and the file it is in. Empty when the failure
+// came after the connection was taken, and is told as any other.
+QString refusalSentence(const platform::DatabaseError& error, const Configuration& configuration,
+    const platform::ConnectionSettings& settings)
+{
+    using platform::ConnectRefusal;
+    const ConnectRefusal refusal = platform::connectRefusalOf(error);
+    if (refusal == ConnectRefusal::NotARefusal)
+        return {};
+    const QString file = configuration.filePath;
+    const QString server = configuration.INI_SERVIDOR_SQL;
+    if (refusal == ConnectRefusal::ServerNotFound && requiresTls(settings.sslMode)
+        && error.databaseText().contains(QLatin1String("SSL"), Qt::CaseInsensitive))
+        return QStringLiteral("A chave SSL da seção Servidor_SQL_Server (%1) exige conexão segura (TLS); o servidor %2 não a "
+                              "estabeleceu.")
+            .arg(settings.sslMode, settings.host);
+    switch (refusal) {
+    case ConnectRefusal::ServerNotFound:
+        return QStringLiteral("O servidor do banco de dados \"%1\" não foi encontrado ou não aceita conexões nessa porta; verifique "
+                              "a chave SERVIDOR_SQL (servidor e porta) do arquivo de configuração:\n%2")
+            .arg(server, file);
+    case ConnectRefusal::NotResponding:
+        return QStringLiteral("O servidor do banco de dados \"%1\" não está respondendo; tente novamente em instantes e, se "
+                              "continuar, verifique a chave SERVIDOR_SQL (servidor e porta) do arquivo de configuração:\n%2")
+            .arg(server, file);
+    case ConnectRefusal::Login:
+        return QStringLiteral("O servidor do banco de dados recusou o usuário ou a senha; verifique as chaves Usuario e Senha da "
+                              "seção Usuario_SQL do arquivo de configuração:\n%1")
+            .arg(file);
+    case ConnectRefusal::Database:
+        return QStringLiteral("Verifique a chave Nome_Banco do arquivo de configuração:\n%1").arg(file);
+    case ConnectRefusal::Full:
+        return QStringLiteral("O servidor do banco de dados não aceita mais conexões agora, todas as que ele permite estão em uso; "
+                              "tente novamente em instantes e, se continuar, peça ao responsável pelo servidor que aumente o "
+                              "limite de conexões do servidor ou do usuário da chave Usuario do arquivo de configuração:\n%1")
+            .arg(file);
+    case ConnectRefusal::Other:
+    case ConnectRefusal::NotARefusal:
+        break;
+    }
+    return QStringLiteral("O servidor do banco de dados recusou a conexão (código %1); verifique as chaves SERVIDOR_SQL, Nome_Banco, "
+                          "Usuario e Senha do arquivo de configuração:\n%2")
+        .arg(error.nativeCode(), file);
 }
 } // namespace
 
@@ -120,15 +168,15 @@ std::unique_ptr<platform::Database> ABRE_BANCO(const Configuration& configuratio
         if (error.failure() == platform::DatabaseFailure::PoolerNotInSessionMode)
             throw StartupError(error.userText());
         const QString cannotOpen = QStringLiteral("Não foi possível abrir o banco de dados \"%1\".").arg(configuration.INI_NOME_BANCO);
-        // A database the server does not hold: never the server's own words, which are English.
-        if (error.nativeCode() == QLatin1String("3D000"))
-            throw StartupError(cannotOpen + QStringLiteral("\n\nVerifique a chave Nome_Banco do arquivo de configuração:\n%1").arg(configuration.filePath));
-        QString text = cannotOpen + QStringLiteral("\n\n") + error.userText();
-        if (requiresTls(settings.sslMode) && error.userText().contains(QLatin1String("SSL"), Qt::CaseInsensitive))
-            text += QStringLiteral("\n\nA chave SSL da seção Servidor_SQL_Server (%1) exige conexão segura (TLS); o servidor %2 não a "
-                                   "estabeleceu.")
-                        .arg(settings.sslMode, settings.host);
-        throw StartupError(text);
+        if (settings.driver != QLatin1String("QPSQL"))
+            throw StartupError(cannotOpen + QStringLiteral("\n\n") + error.userText());
+        // A refused connection names the key to check; the server's (or libpq's) own words, which are
+        // English, go to the log alone.
+        const QString told = refusalSentence(error, configuration, settings);
+        if (told.isEmpty())
+            throw StartupError(cannotOpen + QStringLiteral("\n\n") + error.userText());
+        qWarning().noquote() << "the database cannot be opened:" << error.nativeCode() << error.reason();
+        throw StartupError(cannotOpen + QStringLiteral("\n\n") + told);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -81,11 +82,13 @@ QString ConnectionPooler::unavailable()
     return QString();
 }
 
-ConnectionPooler::ConnectionPooler(const QString& serverHost, int serverPort, const QString& user, Mode mode, Limits limits)
+ConnectionPooler::ConnectionPooler(const QString& serverHost, int serverPort, const QString& user, Mode mode, Limits limits,
+    Access access)
     : m_folder((QFileInfo(u"/dev/shm"_s).isWritable() ? u"/dev/shm"_s : QDir::tempPath()) + u"/quintara-pooler-XXXXXX"_s)
     , m_serverHost(serverHost)
     , m_serverPort(serverPort)
     , m_limits(limits)
+    , m_access(std::move(access))
 {
     if (const QString why = unavailable(); !why.isEmpty())
         throw std::runtime_error(why.toStdString());
@@ -93,7 +96,10 @@ ConnectionPooler::ConnectionPooler(const QString& serverHost, int serverPort, co
         throw std::runtime_error("no folder for the connection pooler");
     m_port = freePort();
     writeSettings(mode);
-    if (!writeFile(m_folder.path() + u"/users.txt"_s, u"\"%1\" \"\"\n"_s.arg(user)))
+    QString users;
+    for (const QString& login : QStringList {user} + m_access.logins)
+        users += u"\"%1\" \"%2\"\n"_s.arg(login, m_access.password);
+    if (!writeFile(m_folder.path() + u"/users.txt"_s, users))
         throw std::runtime_error("the connection pooler's files could not be written");
     start();
 }
@@ -101,13 +107,15 @@ ConnectionPooler::ConnectionPooler(const QString& serverHost, int serverPort, co
 void ConnectionPooler::writeSettings(Mode mode)
 {
     const QString folder = m_folder.path();
-    QString settings = u"[databases]\n* = host=%1 port=%2\n\n[pgbouncer]\n"
-                       "listen_addr = 127.0.0.1\nlisten_port = %3\nunix_socket_dir =\n"
-                       "auth_type = trust\nauth_file = %4/users.txt\n"
-                       "logfile = %4/pgbouncer.log\npidfile = %4/pgbouncer.pid\n"_s.arg(m_serverHost)
-                           .arg(m_serverPort)
+    QString databases;
+    for (const QString& database : m_access.databases.isEmpty() ? QStringList {u"*"_s} : m_access.databases)
+        databases += u"%1 = host=%2 port=%3\n"_s.arg(database, m_serverHost).arg(m_serverPort);
+    QString settings = u"[databases]\n%1\n[pgbouncer]\n"
+                       "listen_addr = 127.0.0.1\nlisten_port = %2\nunix_socket_dir =\n"
+                       "auth_type = %3\nauth_file = %4/users.txt\n"
+                       "logfile = %4/pgbouncer.log\npidfile = %4/pgbouncer.pid\n"_s.arg(databases)
                            .arg(m_port)
-                           .arg(folder);
+                           .arg(m_access.password.isEmpty() ? u"trust"_s : u"md5"_s, folder);
     if (mode == Mode::Session)
         settings += u"pool_mode = session\n"_s;
     else

@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -21,17 +22,28 @@ struct PoolerLimits {
     int clients = 0;
 };
 
+// Who and what a pooler lets in (empty: as above). A password: each login is asked for it (auth_type
+// = md5), as a pooler that checks the logins itself. Further logins it knows beside the test's own.
+// Databases: only these are listed in its [databases] section, with no line for any other.
+struct PoolerAccess {
+    QString password;
+    QStringList logins;
+    QStringList databases;
+};
+
 class ConnectionPooler {
 public:
     enum class Mode { Session, Transaction, Statement };
     using Limits = PoolerLimits;
+    using Access = PoolerAccess;
 
     // Why no pooler can run here (no binary); empty when one can.
     [[nodiscard]] static QString unavailable();
 
     // Throws when the pooler does not start. In transaction and statement mode it hands its server
     // connections out in turn (server_round_robin = 1), the harder case to tell from a session kept.
-    ConnectionPooler(const QString& serverHost, int serverPort, const QString& user, Mode mode = Mode::Session, Limits limits = {});
+    ConnectionPooler(const QString& serverHost, int serverPort, const QString& user, Mode mode = Mode::Session, Limits limits = {},
+        Access access = {});
     ~ConnectionPooler();
     ConnectionPooler(const ConnectionPooler&) = delete;
     ConnectionPooler& operator=(const ConnectionPooler&) = delete;
@@ -56,6 +68,7 @@ private:
     QString m_serverHost;
     int m_serverPort = 0;
     Limits m_limits;
+    Access m_access;
     int m_port = 0;
 };
 

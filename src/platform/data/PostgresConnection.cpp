@@ -41,6 +41,10 @@ DatabaseError refusal(PGconn* connection)
         }
         lines << line;
     }
+    // The server asked for a password the settings do not give: libpq refuses on its own, without
+    // a code, what the server would have refused as a wrong password.
+    if (code.isEmpty() && connection && PQconnectionNeedsPassword(connection))
+        code = QStringLiteral("28P01");
     return DatabaseError(code, kUnableToConnect, lines.join(QLatin1Char('\n')));
 }
 

@@ -16,10 +16,12 @@
 
 namespace platform {
 
+// The server's type numbers, and the kinds of value the Qt driver reads them into.
+enum class PostgresStatement::Kind : unsigned char { Text, Bool, Int64, Int, Numeric, Double, Date, Time, DateTime, Bytes };
+
 namespace {
 
-// The server's type numbers, and the kinds of value the Qt driver reads them into.
-enum class Kind { Text, Bool, Int64, Int, Numeric, Double, Date, Time, DateTime, Bytes };
+using Kind = PostgresStatement::Kind;
 
 Kind kindOf(unsigned type)
 {
@@ -78,6 +80,53 @@ QMetaType metaTypeOf(Kind kind)
         break;
     }
     return QMetaType::fromType<QString>();
+}
+
+// A number as the server writes a numeric or an integer ("-1234.50", "12"), read straight from its
+// bytes when its digits fit in 64 bits: the value fromSql would give, without its text copied
+// twice. Anything else (an exponent, NaN, more digits) is read by fromSql.
+std::optional<Decimal> numberOf(const char* text, int length)
+{
+    const char* at = text;
+    const char* const end = text + length;
+    const bool negative = at < end && *at == '-';
+    if (negative)
+        ++at;
+    qint64 mantissa = 0;
+    int digits = 0;
+    int places = -1;
+    for (; at < end; ++at) {
+        if (*at == '.' && places < 0) {
+            places = 0;
+            continue;
+        }
+        if (*at < '0' || *at > '9' || ++digits > 18)
+            return Decimal::fromSql(QString::fromLatin1(text, length));
+        mantissa = mantissa * 10 + (*at - '0');
+        if (places >= 0)
+            ++places;
+    }
+    if (digits == 0)
+        return Decimal::fromSql(QString::fromLatin1(text, length));
+    return Decimal::fromUnscaled(negative ? -mantissa : mantissa, std::max(places, 0));
+}
+
+// A date as the server writes it in its ISO style ("2024-02-29"), read straight from its bytes;
+// any other form (a year past 9999, BC, infinity) as QDate reads ISO text.
+QDate dateOf(const char* text, int length)
+{
+    const auto digit = [text](int i) { return text[i] >= '0' && text[i] <= '9'; };
+    if (length == 10 && text[4] == '-' && text[7] == '-' && digit(0) && digit(1) && digit(2) && digit(3) && digit(5) && digit(6)
+        && digit(8) && digit(9)) {
+        const auto number = [text](int from, int count) {
+            int value = 0;
+            for (int i = from; i < from + count; ++i)
+                value = value * 10 + (text[i] - '0');
+            return value;
+        };
+        return QDate(number(0, 4), number(5, 2), number(8, 2));
+    }
+    return QDate::fromString(QString::fromLatin1(text, length), Qt::ISODate);
 }
 
 double doubleOf(const char* text)
@@ -397,6 +446,9 @@ void PostgresStatement::run(const QVariantList& params)
             names.append(QString::fromUtf8(PQfname(result, i)));
         m_columns->decimalScales.assign(size_t(columns), -1);
         m_columns->setNames(std::move(names));
+        m_kinds.resize(size_t(columns));
+        for (int i = 0; i < columns; ++i)
+            m_kinds[size_t(i)] = kindOf(PQftype(result, i));
         m_columnsRead = true;
     }
 }
@@ -433,9 +485,9 @@ int PostgresStatement::cellLength(int index) const
     return PQgetlength(m_result, m_row, index);
 }
 
-unsigned PostgresStatement::typeOf(int index) const
+PostgresStatement::Kind PostgresStatement::kindAt(int index) const
 {
-    return PQftype(m_result, index);
+    return index >= 0 && size_t(index) < m_kinds.size() ? m_kinds[size_t(index)] : kindOf(PQftype(m_result, index));
 }
 
 bool PostgresStatement::isNull(int index) const
@@ -445,7 +497,7 @@ bool PostgresStatement::isNull(int index) const
 
 QVariant PostgresStatement::value(int index) const
 {
-    const Kind kind = kindOf(typeOf(index));
+    const Kind kind = kindAt(index);
     if (isNull(index))
         return QVariant(metaTypeOf(kind));
     const char* text = cell(index);
@@ -461,7 +513,7 @@ QVariant PostgresStatement::value(int index) const
     case Kind::Double:
         return QVariant(doubleOf(text));
     case Kind::Date:
-        return QVariant(QDate::fromString(QString::fromLatin1(text, cellLength(index)), Qt::ISODate));
+        return QVariant(dateOf(text, cellLength(index)));
     case Kind::Time:
         return QVariant(QTime::fromString(QString::fromLatin1(text, cellLength(index)), Qt::ISODate));
     case Kind::DateTime: {
@@ -483,7 +535,7 @@ QVariant PostgresStatement::value(int index) const
 
 qint64 PostgresStatement::int64(int index) const
 {
-    const Kind kind = kindOf(typeOf(index));
+    const Kind kind = kindAt(index);
     if (kind != Kind::Int64 && kind != Kind::Int)
         return Statement::int64(index);
     return isNull(index) ? 0 : std::strtoll(cell(index), nullptr, 10);
@@ -491,19 +543,26 @@ qint64 PostgresStatement::int64(int index) const
 
 QString PostgresStatement::text(int index) const
 {
-    if (kindOf(typeOf(index)) != Kind::Text)
+    if (kindAt(index) != Kind::Text)
         return value(index).toString();
     return isNull(index) ? QString() : sqlvalues::textFromUtf8(QByteArrayView(cell(index), cellLength(index)));
 }
 
 std::optional<Decimal> PostgresStatement::decimal(int index) const
 {
-    const Kind kind = kindOf(typeOf(index));
+    const Kind kind = kindAt(index);
     if (kind != Kind::Numeric && kind != Kind::Int64 && kind != Kind::Int)
         return Statement::decimal(index);
     if (isNull(index))
         return std::nullopt;
-    return Decimal::fromSql(QString::fromLatin1(cell(index), cellLength(index)));
+    return numberOf(cell(index), cellLength(index));
+}
+
+QDate PostgresStatement::date(int index) const
+{
+    if (kindAt(index) != Kind::Date)
+        return Statement::date(index);
+    return isNull(index) ? QDate() : dateOf(cell(index), cellLength(index));
 }
 
 } // namespace platform

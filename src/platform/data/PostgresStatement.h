@@ -55,6 +55,8 @@ struct PostgresSession {
 class PostgresStatement final : public Statement {
 public:
     using Session = std::shared_ptr<PostgresSession>;
+    // The kind of value a column's type reads into.
+    enum class Kind : unsigned char;
 
     // Throws DatabaseError when the server refuses to prepare the text. Every wait for the
     // server (the prepare, each run with its whole result) is bounded by the deadline; one given
@@ -82,6 +84,7 @@ public:
     qint64 int64(int index) const override;
     QString text(int index) const override;
     std::optional<Decimal> decimal(int index) const override;
+    QDate date(int index) const override;
 
     // The statement's text with its "?" placeholders numbered as the server takes them ($1,
     // $2 ...), and how many there are; a "?" inside a quoted literal or name stays.
@@ -98,7 +101,7 @@ private:
     [[nodiscard]] DatabaseError failure(PGresult* result, const char* driverText) const;
     [[nodiscard]] const char* cell(int index) const;
     [[nodiscard]] int cellLength(int index) const;
-    [[nodiscard]] unsigned typeOf(int index) const;
+    [[nodiscard]] Kind kindAt(int index) const;
 
     Session m_session;
     std::shared_ptr<StatementDeadline> m_deadline;
@@ -110,6 +113,8 @@ private:
     int m_parameterCount = 0;
     std::shared_ptr<ResultColumns> m_columns;
     bool m_columnsRead = false;
+    // Each column's kind, told once by the result's types: every row of every run has the same.
+    std::vector<Kind> m_kinds;
     // The values of a run as libpq takes them, kept to spare the allocations.
     std::vector<char> m_bytes;
     std::vector<size_t> m_starts;

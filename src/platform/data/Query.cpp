@@ -11,9 +11,25 @@ Row::Row(std::shared_ptr<const ResultColumns> columns, QVariantList values)
 {
 }
 
+const QVariant& Row::held(int index) const
+{
+    static const QVariant none;
+    return index >= 0 && index < m_values.size() ? m_values.at(index) : none;
+}
+
+qint64 Row::int64At(int index) const
+{
+    return sqlvalues::int64Of(held(index));
+}
+
 Decimal Row::decimalAt(int index) const
 {
-    return sqlvalues::decimalOf(m_values.value(index), m_columns->scaleAt(index)).value_or(Decimal());
+    return sqlvalues::decimalOf(held(index), m_columns->scaleAt(index)).value_or(Decimal());
+}
+
+QDate Row::dateAt(int index) const
+{
+    return sqlvalues::dateOf(held(index));
 }
 
 Query::Query(StatementCache::Lease statement)

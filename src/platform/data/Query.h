@@ -18,10 +18,17 @@ public:
     int indexOf(const QString& column) const override { return m_columns->indexOf(column); }
     int indexOfLiteral(const char* column) const override { return m_columns->indexOf(column); }
     QVariant valueAt(int index) const override { return m_values.value(index); }
+    // The typed readers read the kept value where it is, without a copy of it.
+    bool isNullAt(int index) const override { return held(index).isNull(); }
+    qint64 int64At(int index) const override;
+    QString textAt(int index) const override { return held(index).toString(); }
     Decimal decimalAt(int index) const override;
+    QDate dateAt(int index) const override;
     int columnCount() const { return static_cast<int>(m_values.size()); }
 
 private:
+    const QVariant& held(int index) const;
+
     std::shared_ptr<const ResultColumns> m_columns;
     QVariantList m_values;
 };

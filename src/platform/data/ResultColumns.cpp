@@ -10,6 +10,7 @@ void ResultColumns::setNames(QStringList columnNames)
     m_exact.clear();
     m_folded.clear();
     m_resolved.clear();
+    m_byText.clear();
     m_nextProbe = 0;
     for (qsizetype i = names.size() - 1; i >= 0; --i) {
         m_exact.insert(names.at(i), int(i));
@@ -27,8 +28,10 @@ int ResultColumns::resolve(const QString& column, const void* literal) const
     if (index < 0)
         throw DatabaseError::usage(QStringLiteral("Coluna inexistente no resultado: %1").arg(column));
     // Only text that never moves is kept: a built name's buffer may later hold another name.
-    if (literal && !column.isEmpty())
+    if (literal && !column.isEmpty()) {
+        m_byText.emplace(literal, m_resolved.size());
         m_resolved.push_back({literal, column.data_ptr().isMutable() ? -1 : column.size(), index});
+    }
     return index;
 }
 

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -48,15 +49,25 @@ private:
     int known(const void* text, qsizetype size) const
     {
         const size_t count = m_resolved.size();
-        for (size_t probe = 0, at = m_nextProbe; probe < count; ++probe, at = at + 1 == count ? 0 : at + 1) {
-            const Resolved& entry = m_resolved[at];
-            if (entry.text == text && entry.size == size) {
-                // Readers ask for the columns in the same order row after row.
-                m_nextProbe = at + 1 == count ? 0 : at + 1;
-                return entry.index;
-            }
+        if (count == 0)
+            return -1;
+        // Readers ask for the columns in the same order row after row: the next one asked is
+        // mostly the one after the last.
+        if (const Resolved& next = m_resolved[m_nextProbe]; next.text == text && next.size == size)
+            return answer(m_nextProbe);
+        // Else by its address (a wide row read in another order, a name asked twice).
+        if (const auto found = m_byText.find(text); found != m_byText.end() && m_resolved[found->second].size == size)
+            return answer(found->second);
+        for (size_t at = 0; at < count; ++at) {
+            if (m_resolved[at].text == text && m_resolved[at].size == size)
+                return answer(at);
         }
         return -1;
+    }
+    int answer(size_t at) const
+    {
+        m_nextProbe = at + 1 == m_resolved.size() ? 0 : at + 1;
+        return m_resolved[at].index;
     }
     // Finds the name without regard to case; keeps the answer against `literal` when given.
     int resolve(const QString& column, const void* literal) const;
@@ -64,6 +75,7 @@ private:
     QHash<QString, int> m_exact;  // as the engine spells the names; the first of equal names wins
     QHash<QString, int> m_folded; // the same, lower-cased
     mutable std::vector<Resolved> m_resolved;
+    mutable std::unordered_map<const void*, size_t> m_byText; // the first entry of each address
     mutable size_t m_nextProbe = 0;
 };
 

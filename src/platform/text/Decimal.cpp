@@ -134,19 +134,38 @@ std::optional<Decimal> Decimal::fromSql(QStringView text)
     if (pos < trimmed.size() && (trimmed[pos] == u'-' || trimmed[pos] == u'+'))
         negative = trimmed[pos++] == u'-';
 
-    QString digits;
+    // The digits stand in the text as they are, the point between them: read where they stand.
+    const qsizetype wholeStart = pos;
     while (atDigit())
-        digits.append(trimmed[pos++]);
+        ++pos;
+    const qsizetype wholeDigits = pos - wholeStart;
+    qsizetype fractionStart = pos;
     qsizetype fractionDigits = 0;
     if (pos < trimmed.size() && trimmed[pos] == u'.') {
-        ++pos;
-        while (atDigit()) {
-            digits.append(trimmed[pos++]);
-            ++fractionDigits;
-        }
+        fractionStart = ++pos;
+        while (atDigit())
+            ++pos;
+        fractionDigits = pos - fractionStart;
     }
-    if (digits.isEmpty())
+    const qsizetype digitCount = wholeDigits + fractionDigits;
+    const auto digit = [&](qsizetype i) {
+        return static_cast<int>((i < wholeDigits ? trimmed[wholeStart + i] : trimmed[fractionStart + i - wholeDigits]).unicode() - u'0');
+    };
+    if (digitCount == 0)
         return std::nullopt;
+    // The first `count` digits as one number: up to 18 of them always fit in 64 bits.
+    const auto leading = [&](qsizetype count) {
+        if (count <= 18) {
+            qint64 small = 0;
+            for (qsizetype i = 0; i < count; ++i)
+                small = small * 10 + digit(i);
+            return Int128(small);
+        }
+        Int128 mantissa = 0;
+        for (qsizetype i = 0; i < count; ++i)
+            mantissa = checkedAdd(checkedMul(mantissa, 10), digit(i));
+        return mantissa;
+    };
 
     qsizetype exponent = 0;
     if (pos < trimmed.size() && (trimmed[pos] == u'e' || trimmed[pos] == u'E')) {
@@ -171,19 +190,15 @@ std::optional<Decimal> Decimal::fromSql(QStringView text)
     const qsizetype places = fractionDigits - exponent;
     try {
         if (places <= 0) {
-            Int128 mantissa = 0;
-            for (const QChar digit : digits)
-                mantissa = checkedAdd(checkedMul(mantissa, 10), digit.digitValue());
+            Int128 mantissa = leading(digitCount);
             mantissa = scaleUp(mantissa, static_cast<int>(std::min<qsizetype>(-places, 99)));
             return Decimal(negative ? -mantissa : mantissa, 0);
         }
         // Beyond 18 places the first digit dropped decides the rounding.
         const qsizetype dropped = std::max<qsizetype>(places - kMaxScale, 0);
-        const qsizetype kept = digits.size() - dropped;
-        Int128 mantissa = 0;
-        for (qsizetype i = 0; i < kept; ++i)
-            mantissa = checkedAdd(checkedMul(mantissa, 10), digits[i].digitValue());
-        if (dropped > 0 && kept >= 0 && kept < digits.size() && digits[kept] >= u'5')
+        const qsizetype kept = digitCount - dropped;
+        Int128 mantissa = leading(kept);
+        if (dropped > 0 && kept >= 0 && kept < digitCount && digit(kept) >= 5)
             mantissa = checkedAdd(mantissa, 1);
         const int scale = static_cast<int>(places - dropped);
         return Decimal(negative ? -mantissa : mantissa, scale);

@@ -1,0 +1,77 @@
+#include "platform/data/ConnectRefusal.h"
+
+#include "platform/data/DatabaseError.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// PgBouncer's refusals (and the server's that it passes on), as it words them: its own texts are
+// never translated, and come under its one code.
+ConnectRefusal poolerRefusal(const QString& text)
+{
+    struct Words {
+        QRegularExpression pattern;
+        ConnectRefusal refusal;
+    };
+    static const std::vector<Words> known {
+        {QRegularExpression(QStringLiteral("no such database|database \"[^\"]*\" does not exist")), ConnectRefusal::Database},
+        {QRegularExpression(QStringLiteral("authentication failed|no such user|role \"[^\"]*\" does not exist|"
+                                           "not permitted to log in|permission denied for database")),
+            ConnectRefusal::Login},
+        {QRegularExpression(QStringLiteral("too many (connections|clients)|no more connections allowed")), ConnectRefusal::Full},
+        {QRegularExpression(QStringLiteral("server login has been failing|database system is (starting up|shutting down|"
+                                           "in recovery mode)|cannot connect|server conn crashed|pgbouncer cannot connect")),
+            ConnectRefusal::NotResponding},
+    };
+    for (const Words& words : known)
+        if (words.pattern.match(text).hasMatch())
+            return words.refusal;
+    return ConnectRefusal::Other;
+}
+
+ConnectRefusal serverRefusal(const QString& state, const QString& text)
+{
+    static const QStringList login {QStringLiteral("28P01"), QStringLiteral("28000"), QStringLiteral("42501")};
+    if (login.contains(state))
+        return ConnectRefusal::Login;
+    if (state == QLatin1String("3D000"))
+        return ConnectRefusal::Database;
+    if (state == QLatin1String("53300"))
+        return ConnectRefusal::Full;
+    if (state == QLatin1String("57P03"))
+        return ConnectRefusal::NotResponding;
+    return poolerRefusal(text);
+}
+
+} // namespace
+
+ConnectRefusal connectRefusalOf(const DatabaseError& error)
+{
+    const QString& code = error.nativeCode();
+    switch (error.failure()) {
+    case DatabaseFailure::ServerUnreachable:
+        // Not taken within the wait: nothing answered at the address, or the server took its time.
+        return code.isEmpty() ? ConnectRefusal::NotResponding : serverRefusal(code, error.databaseText());
+    case DatabaseFailure::Refusal:
+        break;
+    default:
+        return ConnectRefusal::NotARefusal;
+    }
+    // The program's own refusal (its own words, no engine's): not the connection's.
+    if (code.isEmpty() && error.databaseText().isEmpty())
+        return ConnectRefusal::NotARefusal;
+    // libpq's own failure, before any server spoke: the name, the address or the port.
+    if (code.isEmpty())
+        return ConnectRefusal::ServerNotFound;
+    if (code.size() != 5)
+        return ConnectRefusal::Other;
+    return serverRefusal(code, error.databaseText());
+}
+
+} // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+
+namespace platform {
+
+class DatabaseError;
+
+// What a refused connection to the database server asks the installer to check: the server's name
+// and port, the login and its password, the database's name, or nothing of the settings (a server
+// with no connection free). Told by the server's code where it sends one, by a connection pooler's
+// own words (PgBouncer sends every refusal under one code, 08P01, in fixed English), and by the
+// connection's own failure otherwise.
+enum class ConnectRefusal {
+    NotARefusal,    // the connection was taken: the failure came after it
+    ServerNotFound, // the name does not resolve, nothing listens on the port, or it speaks no PostgreSQL
+    NotResponding,  // the server took no connection in time, or is starting or stopping
+    Login,          // the login, its password, or its right to connect
+    Database,       // no database of that name (or, behind a pooler, none listed for it)
+    Full,           // every connection the server (or the login) allows is in use
+    Other,          // refused for a reason none of the above tells
+};
+
+[[nodiscard]] ConnectRefusal connectRefusalOf(const DatabaseError& error);
+
+} // namespace platform
