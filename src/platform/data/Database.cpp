@@ -2,6 +2,7 @@
 
 #include "platform/data/CommittedWrites.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/data/DirectLink.h"
 #include "platform/data/LibPq.h"
 #include "platform/data/PostgresCancel.h"
 #include "platform/data/PostgresConnection.h"
@@ -223,7 +224,10 @@ void Database::connectToServer(std::chrono::milliseconds wait)
     // The token first: the settings that open the session carry it as their mark.
     m_session = std::make_shared<PostgresSession>(drawnToken());
     m_settingsRestoredAt = 0;
-    m_server = PostgresConnection::open(m_settings, sessionSettings().toUtf8(), wait);
+    // How the server sees the connection, in the same message: a link with nothing between is
+    // known without a second connection.
+    m_server = PostgresConnection::open(m_settings, (sessionSettings() + QStringLiteral("; ") + QLatin1String(direct_link::kQuery)).toUtf8(), wait);
+    m_directLink = direct_link::holds(m_server->handle(), m_server->openingAnswer());
 }
 
 PGconn* Database::serverConnection() const
@@ -593,8 +597,14 @@ void Database::reopenIfLost()
     } catch (const DatabaseError& error) {
         qWarning().noquote() << "the database server cannot be reached again:" << error.reason();
         const DatabaseFailure failure = error.failure();
-        throw failure == DatabaseFailure::ConnectionLost || failure == DatabaseFailure::NoFreeConnection ? error
-                                                                                                         : error.as(DatabaseFailure::ServerUnreachable);
+        // The server at its limit is told as that. A connection taken again but given nothing to run
+        // on within the wait, or refused with a link's failure (a pooler whose server restarted and
+        // is not back yet: "server login has been failing"), is the connection lost and not got
+        // back.
+        if (failure == DatabaseFailure::ConnectionLost || failure == DatabaseFailure::ServerFull)
+            throw error;
+        const bool linkFailed = failure == DatabaseFailure::NoFreeConnection || error.nativeCode().startsWith(QLatin1String("08"));
+        throw error.as(linkFailed ? DatabaseFailure::ConnectionLost : DatabaseFailure::ServerUnreachable);
     }
     m_lost = false;
     startSession();
