@@ -559,6 +559,7 @@ DatabaseError Database::seen(const DatabaseError& error)
     // does not answer, or, when the statement's cancel could not be delivered, that it timed out.
     if (m_timeout->deadline && m_timeout->deadline->expired()) {
         m_lost = true;
+        m_lostByServer = false;
         const DatabaseFailure told = m_timeout->deadline->givenUpAs();
         return error.failure() == told ? error : error.as(told);
     }
@@ -573,6 +574,9 @@ DatabaseError Database::seen(const DatabaseError& error)
     // The server has rolled back whatever was open on the connection, or does once the next
     // action closes it (or the unit's idle limit ends it first): nothing of it is committed.
     m_lost = true;
+    // Ended from the server's side, in its words or a pooler's (a restart, a crash behind the
+    // pooler): until it serves again, a reconnection not served is still the connection lost.
+    m_lostByServer = !error.nativeCode().isEmpty();
     return error.failure() == DatabaseFailure::ConnectionLost ? error : error.as(DatabaseFailure::ConnectionLost);
 }
 
@@ -597,16 +601,19 @@ void Database::reopenIfLost()
     } catch (const DatabaseError& error) {
         qWarning().noquote() << "the database server cannot be reached again:" << error.reason();
         const DatabaseFailure failure = error.failure();
-        // The server at its limit is told as that. A connection taken again but given nothing to run
-        // on within the wait, or refused with a link's failure (a pooler whose server restarted and
-        // is not back yet: "server login has been failing"), is the connection lost and not got
-        // back.
+        // The server at its limit is told as that. Refused with a link's failure (a pooler whose
+        // server restarted and is not back yet: "server login has been failing"), or, after the
+        // server's side ended the connection, taken again but given nothing to run on within the
+        // wait, it is the connection lost and not got back; a full pool otherwise.
         if (failure == DatabaseFailure::ConnectionLost || failure == DatabaseFailure::ServerFull)
+            throw error;
+        if (failure == DatabaseFailure::NoFreeConnection && !m_lostByServer)
             throw error;
         const bool linkFailed = failure == DatabaseFailure::NoFreeConnection || error.nativeCode().startsWith(QLatin1String("08"));
         throw error.as(linkFailed ? DatabaseFailure::ConnectionLost : DatabaseFailure::ServerUnreachable);
     }
     m_lost = false;
+    m_lostByServer = false;
     startSession();
     checkSessionAtOpening();
     if (m_interruptsAllowed) {

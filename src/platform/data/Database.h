@@ -239,6 +239,8 @@ private:
     // Whether a statement of the open transaction may have changed rows (any but a SELECT).
     bool m_unitWrote = false;
     bool m_lost = false;
+    // The connection was lost from the server's side (a code of the server's or a pooler's).
+    bool m_lostByServer = false;
     bool m_interruptsAllowed = false;
     quint64 m_schemaChanges = 0;
     std::unique_ptr<TimeoutState> m_timeout;

@@ -64,6 +64,9 @@ std::optional<DatabaseError> firstFailure(PGconn* connection, const QByteArray& 
         PQclear(result);
     }
     if (!answered || PQstatus(connection) != CONNECTION_OK) {
+        // A failure without the server's code on a connection that is gone: the link's own.
+        if (failed && failed->nativeCode().isEmpty())
+            failed = failed->as(DatabaseFailure::ConnectionLost);
         if (!failed)
             failed = DatabaseError(QString(), kUnableToConnect,
                 QString::fromUtf8(PQerrorMessage(connection)).trimmed(), QString::fromUtf8(first))

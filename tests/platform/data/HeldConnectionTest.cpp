@@ -222,19 +222,25 @@ TEST_F(HeldConnectionSaves, AtTheConnectionLimit)
 }
 
 // What the link's recognition rests on, with a login limited to one connection (no second one to
-// be had): straight to the server the program's own connection is known to reach the server itself
-// (the server sees the socket the program holds): it opens and saves, asking nothing more. Through
+// be had): straight to the server, over the network or its local socket, the program's own
+// connection is known to reach the server itself (the server sees the socket the program holds, or
+// a local client on the socket the program reached): it opens and saves, asking nothing more. Through
 // a relay that carries every byte, the server sees the relay's socket and a pooler could be there:
 // the question needs a second connection, and, none to be had, a save is told at once that no
 // connection is free, nothing written, never after a wait.
 TEST_F(HeldConnectionSaves, LinkRecognisedOnItsOwnConnection)
 {
     useLoginLimitedTo(1);
-    {
-        const std::unique_ptr<Database> direct = Database::open(m_settings);
-        const Told told = attempt([&] { (void)save(*direct, u"Direta"_s); });
+    // Over the network, and over the server's local socket (in the cluster's folder).
+    for (const QString& host : {m_settings.host, qEnvironmentVariable("QUINTARA_PG_CLUSTER")}) {
+        SCOPED_TRACE(host.toStdString());
+        ASSERT_FALSE(host.isEmpty());
+        platform::ConnectionSettings direct = m_settings;
+        direct.host = host;
+        const std::unique_ptr<Database> program = Database::open(direct);
+        const Told told = attempt([&] { (void)save(*program, u"Direta "_s + host); });
         EXPECT_TRUE(told.text.isEmpty()) << told.text.toStdString();
-        EXPECT_EQ(stored(u"Direta"_s), 1);
+        EXPECT_EQ(stored(u"Direta "_s + host), 1);
     }
     testing_support::ServerLink relay(m_settings.host, m_settings.port);
     platform::ConnectionSettings viaRelay = m_settings;
