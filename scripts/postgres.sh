@@ -61,7 +61,7 @@ as_owner() {
 # The folder's server on the port, waited for until it takes connections.
 serve() {
   as_owner "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w \
-    -o "-c listen_addresses=127.0.0.1 -p $1 -k $folder -c fsync=off -c full_page_writes=off -c max_connections=200" \
+    -o "-c listen_addresses=127.0.0.1 -p $1 -k $folder -c fsync=off -c full_page_writes=off -c max_connections=${QUINTARA_PG_MAX_CONNECTIONS:-200}" \
     start >/dev/null
 }
 

@@ -119,7 +119,8 @@ void ConnectionPooler::writeSettings(Mode mode)
     if (mode == Mode::Session)
         settings += u"pool_mode = session\n"_s;
     else
-        settings += u"pool_mode = %1\nserver_round_robin = 1\n"_s.arg(mode == Mode::Transaction ? u"transaction"_s : u"statement"_s);
+        settings += u"pool_mode = %1\nserver_round_robin = %2\n"_s.arg(mode == Mode::Transaction ? u"transaction"_s : u"statement"_s)
+                        .arg(m_limits.lastUsedFirst ? 0 : 1);
     if (m_limits.serverConnections > 0)
         settings += u"default_pool_size = %1\n"_s.arg(m_limits.serverConnections);
     if (m_limits.clients > 0)
@@ -138,6 +139,10 @@ void ConnectionPooler::start()
 {
     const QString folder = m_folder.path();
     QStringList command {kBinary, folder + u"/pgbouncer.ini"_s};
+    // Its words go to its log file too: a pipe nobody reads would stop it once full, every client
+    // kept waiting.
+    m_process.setStandardOutputFile(QProcess::nullDevice());
+    m_process.setStandardErrorFile(QProcess::nullDevice());
     if (::geteuid() == 0) {
         command = QStringList {u"-u"_s, u"postgres"_s, u"--"_s} + command;
         m_process.start(u"runuser"_s, command);

@@ -20,6 +20,9 @@ namespace testing_support {
 struct PoolerLimits {
     int serverConnections = 0;
     int clients = 0;
+    // In transaction and statement mode too, the server connection used last is handed out first
+    // (server_round_robin = 0, the pooler's own default).
+    bool lastUsedFirst = false;
 };
 
 // Who and what a pooler lets in (empty: as above). A password: each login is asked for it (auth_type
@@ -41,7 +44,8 @@ public:
     [[nodiscard]] static QString unavailable();
 
     // Throws when the pooler does not start. In transaction and statement mode it hands its server
-    // connections out in turn (server_round_robin = 1), the harder case to tell from a session kept.
+    // connections out in turn (server_round_robin = 1), the harder case to tell from a session kept, unless
+    // the limits keep the pooler's own default.
     ConnectionPooler(const QString& serverHost, int serverPort, const QString& user, Mode mode = Mode::Session, Limits limits = {},
         Access access = {});
     ~ConnectionPooler();

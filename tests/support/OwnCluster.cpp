@@ -55,12 +55,24 @@ std::vector<qint64> childrenOf(qint64 parent)
     return children;
 }
 
+// The script's environment: the server's limit of connections, where a test names one.
+void limitConnections(QProcess& script, int maxConnections)
+{
+    if (maxConnections <= 0)
+        return;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QUINTARA_PG_MAX_CONNECTIONS"_s, QString::number(maxConnections));
+    script.setProcessEnvironment(environment);
+}
+
 } // namespace
 
-OwnCluster::OwnCluster()
+OwnCluster::OwnCluster(int maxConnections)
     : m_folder(scratchFolder() + u"/quintara-own-pg-XXXXXX"_s)
+    , m_maxConnections(maxConnections)
 {
     QProcess start;
+    limitConnections(start, m_maxConnections);
     start.start(u"bash"_s, {script(), u"start"_s, m_folder.path()});
     if (!start.waitForFinished(120000) || start.exitCode() != 0)
         throw std::runtime_error("the test's own PostgreSQL cluster did not start: " + start.readAllStandardError().toStdString());
@@ -119,6 +131,7 @@ bool OwnCluster::runScript(const QString& action)
 {
     QProcess run;
     run.setProcessChannelMode(QProcess::MergedChannels);
+    limitConnections(run, m_maxConnections);
     run.start(u"bash"_s, {script(), action, m_folder.path()});
     const bool done = run.waitForFinished(120000) && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
     m_scriptSaid = done ? QString() : QString::fromUtf8(run.readAll()).trimmed();

@@ -18,8 +18,9 @@ namespace testing_support {
 // transaction that ran.
 class OwnCluster {
 public:
-    // Throws when the cluster cannot be started.
-    OwnCluster();
+    // Throws when the cluster cannot be started. A server that takes at most `maxConnections`
+    // (its max_connections; 0: the suite's cluster's own), for the tests of a server at its limit.
+    explicit OwnCluster(int maxConnections = 0);
     ~OwnCluster();
     OwnCluster(const OwnCluster&) = delete;
     OwnCluster& operator=(const OwnCluster&) = delete;
@@ -57,6 +58,7 @@ private:
     std::map<QByteArray, std::optional<QByteArray>> m_environment; // as it was before
     std::vector<qint64> m_paused;
     int m_port = 0;
+    int m_maxConnections = 0;
     QString m_scriptSaid; // what the script printed when it last failed
 };
 

@@ -58,6 +58,9 @@ ConnectRefusal connectRefusalOf(const DatabaseError& error)
     case DatabaseFailure::ServerUnreachable:
         // Not taken within the wait: nothing answered at the address, or the server took its time.
         return code.isEmpty() ? ConnectRefusal::NotResponding : serverRefusal(code, error.databaseText());
+    case DatabaseFailure::ServerFull:
+        // The server, or the login, at its limit of connections.
+        return ConnectRefusal::Full;
     case DatabaseFailure::Refusal:
         break;
     default:

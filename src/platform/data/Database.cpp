@@ -2,6 +2,7 @@
 
 #include "platform/data/CommittedWrites.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/data/DirectLink.h"
 #include "platform/data/LibPq.h"
 #include "platform/data/PostgresCancel.h"
 #include "platform/data/PostgresConnection.h"
@@ -223,7 +224,10 @@ void Database::connectToServer(std::chrono::milliseconds wait)
     // The token first: the settings that open the session carry it as their mark.
     m_session = std::make_shared<PostgresSession>(drawnToken());
     m_settingsRestoredAt = 0;
-    m_server = PostgresConnection::open(m_settings, sessionSettings().toUtf8(), wait);
+    // How the server sees the connection, in the same message: a link with nothing between is
+    // known without a second connection.
+    m_server = PostgresConnection::open(m_settings, (sessionSettings() + QStringLiteral("; ") + QLatin1String(direct_link::kQuery)).toUtf8(), wait);
+    m_directLink = direct_link::holds(m_server->handle(), m_server->openingAnswer());
 }
 
 PGconn* Database::serverConnection() const
@@ -555,6 +559,7 @@ DatabaseError Database::seen(const DatabaseError& error)
     // does not answer, or, when the statement's cancel could not be delivered, that it timed out.
     if (m_timeout->deadline && m_timeout->deadline->expired()) {
         m_lost = true;
+        m_lostByServer = false;
         const DatabaseFailure told = m_timeout->deadline->givenUpAs();
         return error.failure() == told ? error : error.as(told);
     }
@@ -569,6 +574,9 @@ DatabaseError Database::seen(const DatabaseError& error)
     // The server has rolled back whatever was open on the connection, or does once the next
     // action closes it (or the unit's idle limit ends it first): nothing of it is committed.
     m_lost = true;
+    // Ended from the server's side, in its words or a pooler's (a restart, a crash behind the
+    // pooler): until it serves again, a reconnection not served is still the connection lost.
+    m_lostByServer = !error.nativeCode().isEmpty();
     return error.failure() == DatabaseFailure::ConnectionLost ? error : error.as(DatabaseFailure::ConnectionLost);
 }
 
@@ -593,10 +601,19 @@ void Database::reopenIfLost()
     } catch (const DatabaseError& error) {
         qWarning().noquote() << "the database server cannot be reached again:" << error.reason();
         const DatabaseFailure failure = error.failure();
-        throw failure == DatabaseFailure::ConnectionLost || failure == DatabaseFailure::NoFreeConnection ? error
-                                                                                                         : error.as(DatabaseFailure::ServerUnreachable);
+        // The server at its limit is told as that. Refused with a link's failure (a pooler whose
+        // server restarted and is not back yet: "server login has been failing"), or, after the
+        // server's side ended the connection, taken again but given nothing to run on within the
+        // wait, it is the connection lost and not got back; a full pool otherwise.
+        if (failure == DatabaseFailure::ConnectionLost || failure == DatabaseFailure::ServerFull)
+            throw error;
+        if (failure == DatabaseFailure::NoFreeConnection && !m_lostByServer)
+            throw error;
+        const bool linkFailed = failure == DatabaseFailure::NoFreeConnection || error.nativeCode().startsWith(QLatin1String("08"));
+        throw error.as(linkFailed ? DatabaseFailure::ConnectionLost : DatabaseFailure::ServerUnreachable);
     }
     m_lost = false;
+    m_lostByServer = false;
     startSession();
     checkSessionAtOpening();
     if (m_interruptsAllowed) {

@@ -124,9 +124,11 @@ public:
     // upgrade's lock) holds. It is asked at every connection the program opens or reopens, before
     // its first unit, and again whenever a unit finds the server connection behind it changed; a
     // pooler that does not keep it is never used: the connection is closed, and every action
-    // throws DatabaseFailure::PoolerNotInSessionMode until it does. A question that could not tell
-    // (its second connection refused, or kept waiting) is asked again before anything is
-    // written, here: for up to the statement time-out, then NoFreeConnection is thrown.
+    // throws DatabaseFailure::PoolerNotInSessionMode until it does. A link with nothing between the
+    // program and the server is recognised on the connection itself and never asks. Behind a
+    // pooler, a question that could not tell (its second connection refused, or kept waiting) is
+    // asked again before anything is written, here, once: still untold, NoFreeConnection is thrown
+    // at once.
     void requireSessionKept();
     // Prepared statements this connection keeps.
     int preparedStatementCount() const { return m_statements->size(); }
@@ -237,6 +239,8 @@ private:
     // Whether a statement of the open transaction may have changed rows (any but a SELECT).
     bool m_unitWrote = false;
     bool m_lost = false;
+    // The connection was lost from the server's side (a code of the server's or a pooler's).
+    bool m_lostByServer = false;
     bool m_interruptsAllowed = false;
     quint64 m_schemaChanges = 0;
     std::unique_ptr<TimeoutState> m_timeout;
@@ -249,6 +253,8 @@ private:
     MarksToClear m_marksToClear = std::make_shared<QStringList>();
     std::optional<bool> m_keepsCommitMarks;
     SessionVerdict m_sessionVerdict = SessionVerdict::Kept;
+    // PostgreSQL: nothing stands between the connection and the server (DirectLink).
+    bool m_directLink = false;
 };
 
 // Checks that a table, view or index name handed to the helpers is a plain identifier, so

@@ -47,8 +47,10 @@ DatabaseFailure postgresFailure(const QString& state, const QString& statement)
                                            QStringLiteral("57P05"), QStringLiteral("25P03")};
     if (state.startsWith(QLatin1String("08")) || sessionEnded.contains(state))
         return DatabaseFailure::ConnectionLost;
-    if (state == QLatin1String("57P03") || state == QLatin1String("53300"))
+    if (state == QLatin1String("57P03"))
         return DatabaseFailure::ServerUnreachable;
+    if (state == QLatin1String("53300"))
+        return DatabaseFailure::ServerFull;
     if (state == QLatin1String("57014"))
         return DatabaseFailure::TimedOut;
     if (state == QLatin1String("55P03"))
@@ -204,6 +206,9 @@ QString DatabaseError::sentence(DatabaseFailure failure)
     case DatabaseFailure::NoFreeConnection:
         return QStringLiteral("O servidor do banco de dados não tem conexão livre agora (o pool de conexões está cheio). Tente novamente "
                               "em instantes; se continuar, avise o suporte.");
+    case DatabaseFailure::ServerFull:
+        return QStringLiteral("O servidor do banco de dados não aceita mais conexões agora: chegou ao seu limite de conexões. Tente "
+                              "novamente em instantes; se continuar, avise o suporte.");
     case DatabaseFailure::PoolerNotInSessionMode:
         // A connection pooler that hands each transaction to any of its server connections keeps
         // nothing of the session the program relies on.
@@ -269,6 +274,7 @@ QString upgradeReason(DatabaseFailure failure, Engine engine)
         return QStringLiteral("A conexão com o servidor do banco de dados foi perdida durante a atualização. Verifique a rede e o "
                               "servidor e abra o programa de novo.");
     case DatabaseFailure::NoFreeConnection:
+    case DatabaseFailure::ServerFull:
     case DatabaseFailure::PoolerNotInSessionMode:
         return DatabaseError::sentence(failure);
     default:

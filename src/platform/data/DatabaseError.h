@@ -20,6 +20,7 @@ enum class DatabaseFailure {
     ConnectionLost,    // the server ended the connection; the unit in flight was rolled back
     ServerUnreachable, // the connection cannot be opened again
     NoFreeConnection,  // the server took the connection but had none free to run it on (a full pool)
+    ServerFull,        // the server refused a connection at its limit of connections (its own, or the login's)
     PoolerNotInSessionMode, // a connection pooler hands the session's units to other server connections
     OutcomeUnknown,    // the connection went while COMMIT was answered
     OutcomeStillUnknown, // asked again later, the server has not yet said whether that COMMIT stored its unit

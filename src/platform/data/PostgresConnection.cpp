@@ -49,8 +49,8 @@ DatabaseError refusal(PGconn* connection)
 }
 
 // The failure of the first statement, or none: the first failure among its results, else the
-// link's own.
-std::optional<DatabaseError> firstFailure(PGconn* connection, const QByteArray& first)
+// link's own. The first row of its last answer goes to `lastRow`.
+std::optional<DatabaseError> firstFailure(PGconn* connection, const QByteArray& first, AnsweredRow* lastRow = nullptr)
 {
     std::optional<DatabaseError> failed;
     bool answered = false;
@@ -60,9 +60,17 @@ std::optional<DatabaseError> firstFailure(PGconn* connection, const QByteArray& 
         if (!failed && status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
             failed = DatabaseError(QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE)), QString(),
                 QString::fromUtf8(PQresultErrorMessage(result)).trimmed(), QString::fromUtf8(first));
+        if (lastRow) {
+            lastRow->clear();
+            for (int column = 0; PQntuples(result) > 0 && column < PQnfields(result); ++column)
+                lastRow->append(PQgetisnull(result, 0, column) ? std::nullopt : std::optional<QByteArray>(PQgetvalue(result, 0, column)));
+        }
         PQclear(result);
     }
     if (!answered || PQstatus(connection) != CONNECTION_OK) {
+        // A failure without the server's code on a connection that is gone: the link's own.
+        if (failed && failed->nativeCode().isEmpty())
+            failed = failed->as(DatabaseFailure::ConnectionLost);
         if (!failed)
             failed = DatabaseError(QString(), kUnableToConnect,
                 QString::fromUtf8(PQerrorMessage(connection)).trimmed(), QString::fromUtf8(first))
@@ -122,8 +130,12 @@ std::unique_ptr<PostgresConnection> PostgresConnection::open(const ConnectionSet
     PQsetErrorVerbosity(connection, PQERRORS_VERBOSE);
     const Clock::time_point connectUntil = std::min(until, Clock::now() + std::chrono::seconds(std::max(settings.connectTimeoutSeconds, 2)));
     switch (postgres_connect::connectBy(connection, connectUntil)) {
-    case Connecting::Refused:
-        throw refusal(connection).as(DatabaseFailure::Refusal);
+    case Connecting::Refused: {
+        // The server at its limit of connections (its own, or the login's) is told as that; any
+        // other refusal in the server's own words.
+        const DatabaseError refused = refusal(connection);
+        throw refused.failure() == DatabaseFailure::ServerFull ? refused : refused.as(DatabaseFailure::Refusal);
+    }
     case Connecting::NotInTime:
         throw DatabaseError(QString(), kUnableToConnect,
             QStringLiteral("the server did not take the connection within %1 ms").arg(wait.count()))
@@ -154,7 +166,7 @@ std::unique_ptr<PostgresConnection> PostgresConnection::open(const ConnectionSet
         if (!PQconsumeInput(connection))
             break;
     }
-    if (const std::optional<DatabaseError> failed = firstFailure(connection, first))
+    if (const std::optional<DatabaseError> failed = firstFailure(connection, first, &opened->m_lastAnswer))
         throw *failed;
     if (PQsetnonblocking(connection, 0) != 0)
         throw DatabaseError(QString(), kUnableToConnect,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/ConnectionSettings.h"
+#include "platform/data/ServerQuestion.h"
 
 #include <QByteArray>
 
@@ -20,7 +21,8 @@ class PostgresConnection {
 public:
     // Connects and runs `first` within `wait`. Throws DatabaseError: the server's (or pooler's)
     // refusal as a Refusal in its own words, with its code where it gives one (a database that does
-    // not exist: 3D000); ServerUnreachable when the connection was not taken in time; NoFreeConnection when
+    // not exist: 3D000); ServerUnreachable when the connection was not taken in time; ServerFull when the server
+    // refused it at its limit of connections; NoFreeConnection when
     // it was taken but `first` was not answered in time; the failure of `first` otherwise.
     [[nodiscard]] static std::unique_ptr<PostgresConnection> open(const ConnectionSettings& settings, const QByteArray& first,
         std::chrono::milliseconds wait);
@@ -29,6 +31,8 @@ public:
     PostgresConnection& operator=(const PostgresConnection&) = delete;
 
     [[nodiscard]] PGconn* handle() const { return m_connection; }
+    // The first row of the last answer to the statements the connection opened with.
+    [[nodiscard]] const AnsweredRow& openingAnswer() const { return m_lastAnswer; }
     // Whether libpq still counts the connection open.
     [[nodiscard]] bool stands() const;
 
@@ -36,6 +40,7 @@ private:
     explicit PostgresConnection(PGconn* connection);
 
     PGconn* m_connection;
+    AnsweredRow m_lastAnswer;
 };
 
 } // namespace platform

@@ -1,99 +1,142 @@
 // What stands between the program and its server: asked at every connection the program opens or
-// reopens, and again wherever the server connection behind one is found changed.
+// reopens behind a pooler, and again wherever the server connection behind one is found changed.
+//
+// The question rests on what a pooler does with a notification. The program's connection listens
+// on a channel of its own session, and a second, short connection notifies it. The server sends a
+// notification to the server connection that listens as soon as that one is idle, and before the
+// answer to any statement it runs. A pooler that keeps the server connection for its client (a
+// server, a pooler in session mode) passes it on at once. One that hands its server connections
+// out per transaction or statement has that server connection back in its pool while the program
+// sends nothing, and a notification that comes to a server connection no client holds is dropped
+// (PgBouncer: "got packet 'A' from server when not linked"). So the notification reaching the
+// program while it sent nothing proves the session kept, whatever other clients do meanwhile;
+// nothing else does.
 #include "platform/data/Database.h"
 
+#include "platform/data/LibPq.h"
+#include "platform/data/PostgresConnect.h"
+#include "platform/data/PostgresStatement.h"
 #include "platform/data/ServerQuestion.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
 
 #include <algorithm>
-#include <thread>
 
 namespace platform {
 
 namespace {
 
 constexpr const char* kOwnProcess = "SELECT pg_backend_pid()";
-// Enough rounds for a pooler to show itself whether it hands out its server connections last
-// used first or in turn (server_round_robin): with one or two of them the second connection's
-// unit meets the program's, with more the program's answers come from another one.
-constexpr int kRounds = 3;
+// The second connection's notification, and the server process it ran on.
+constexpr const char* kNotify = "SELECT pg_backend_pid(), pg_notify($1, '')";
 // The second connection's whole conversation, connecting included: one that cannot even log in by
 // then (a link that carries nothing) tells nothing.
 constexpr std::chrono::seconds kSecondConnection { 3 };
-// How long the second connection's unit may wait for a server connection before it counts as kept
-// waiting: a few of the program's own round trips, so that a busy machine's slow answer is not
-// taken for a wait, yet a full pool costs the question no more than a moment.
+// How long the notification is awaited while the program sends nothing, once the moment passed
+// and the question still could not tell: a server process that was not given the processor for
+// that long on a busy machine is still heard.
+constexpr std::chrono::seconds kNotificationWait { 2 };
+// How long the second connection may wait for a server connection before it counts as kept
+// waiting, and the notification is awaited before the program asks on its own: a few of the
+// program's own round trips, so that a busy machine's slow answer is not taken for a wait, yet a
+// full pool costs the question no more than a moment.
 std::chrono::milliseconds momentAfter(qint64 roundTripNs)
 {
     return std::clamp(std::chrono::milliseconds(roundTripNs * 5 / 1000000), std::chrono::milliseconds(100),
         std::chrono::milliseconds(200));
 }
-// Times the program's connection is answered while the second connection's unit still waits, a
-// moment before and a moment after: a full pool then costs the question two moments and a round trip.
-constexpr int kAnsweredWhileWaiting = 1;
-// Between two questions that could not tell, before anything is written.
-constexpr std::chrono::milliseconds kAskAgainAfter { 250 };
+
+// Whether the notification on `channel` has come to the connection (read off it by now).
+bool notified(PGconn* connection, const QByteArray& channel)
+{
+    bool heard = false;
+    while (PGnotify* notification = PQnotifies(connection)) {
+        heard = heard || channel == notification->relname;
+        PQfreemem(notification);
+    }
+    return heard;
+}
+
+// Awaits the notification on `channel` until `until`, sending nothing.
+bool awaitNotification(PGconn* connection, const QByteArray& channel, postgres_connect::Clock::time_point until)
+{
+    for (;;) {
+        if (!PQconsumeInput(connection))
+            return false;
+        if (notified(connection, channel))
+            return true;
+        if (!postgres_connect::awaitSocket(PQsocket(connection), true, until))
+            return false;
+    }
+}
 
 } // namespace
 
 Database::SessionVerdict Database::askSessionKept()
 {
-    // The server process behind the program's connection, asked outside any unit: a pooler that
-    // keeps the session for it gives the same one every time, and to nobody else meanwhile.
-    const auto ownProcess = [this] { return executeControl(QString::fromLatin1(kOwnProcess)).toLongLong(); };
+    using postgres_connect::Clock;
+    const QByteArray channel = "quintara_" + m_session->token;
+    // The program's connection listens, and says which server process it is on, outside any unit.
     QElapsedTimer roundTrip;
     roundTrip.start();
-    const qint64 own = ownProcess();
+    const qint64 listener = executeControl(QStringLiteral("LISTEN %1; %2").arg(QString::fromLatin1(channel), QLatin1String(kOwnProcess))).toLongLong();
     const std::chrono::milliseconds moment = momentAfter(roundTrip.nsecsElapsed());
-    // A second connection opens a unit and asks the same. One refused (the pooler's limit of
-    // clients), or that cannot log in, tells nothing.
+    PGconn* const own = serverConnection();
+    (void)notified(own, channel);
     ServerConversation other(m_settings, std::min<std::chrono::milliseconds>(kSecondConnection, m_settings.clerkWait()));
     if (!other.connected()) {
         qInfo().noquote() << "the pooler's mode could not be asked: a second connection was not taken";
         return SessionVerdict::Untold;
     }
-    // A question of the second connection's that went unanswered tells nothing; one refused does:
-    // a pooler in statement mode refuses a unit of several statements outright.
-    const auto unanswered = [&other] { return other.timedOut() ? SessionVerdict::Untold : SessionVerdict::NotKept; };
-    bool unitOpen = false;
-    for (int round = 0; round < kRounds; ++round) {
-        if (ownProcess() != own)
-            return SessionVerdict::NotKept;
-        if (unitOpen && !other.ask("COMMIT"))
-            return unanswered();
-        if (!other.send("BEGIN"))
+    const auto notify = [&]() -> std::optional<SessionVerdict> {
+        if (!other.send(kNotify, {channel}))
             return SessionVerdict::Untold;
-        std::optional<AnsweredRow> begun = other.answer(moment);
+        std::optional<AnsweredRow> sent = other.answer(moment);
         // Kept waiting for a server connection, as a full pool keeps it: the program's connection is
         // asked meanwhile. Only a pooler that keeps the program's server connection for it answers
         // it while another client waits for one: one that hands them out per transaction gives a
         // connection set free to the client that has waited longest.
-        for (int answered = 0; !begun && other.waiting(); ++answered) {
-            if (answered == kAnsweredWhileWaiting) {
+        if (!sent && other.waiting()) {
+            if (executeControl(QLatin1String(kOwnProcess)).toLongLong() != listener)
+                return SessionVerdict::NotKept;
+            sent = other.answer(moment);
+            if (!sent && other.waiting()) {
                 qInfo().noquote() << "the pool has no server connection free: the program's own stays its own";
                 return SessionVerdict::Kept;
             }
-            if (ownProcess() != own)
-                return SessionVerdict::NotKept;
-            begun = other.answer(moment);
         }
-        if (!begun)
-            return unanswered();
-        unitOpen = true;
-        const std::optional<AnsweredRow> theirs = other.ask(kOwnProcess);
-        if (!theirs)
-            return unanswered();
-        if (!theirs->isEmpty() && theirs->first() && theirs->first()->toLongLong() == own)
+        // Refused, or never answered: nothing told.
+        if (!sent || sent->isEmpty() || !sent->first())
+            return SessionVerdict::Untold;
+        // The notification ran on the server connection that listens: the program's was handed on.
+        if (sent->first()->toLongLong() == listener)
             return SessionVerdict::NotKept;
-    }
-    return SessionVerdict::Kept;
+        return std::nullopt;
+    };
+    if (const std::optional<SessionVerdict> told = notify())
+        return *told;
+    // Heard while the program sent nothing: its server connection stayed its own.
+    if (awaitNotification(own, channel, Clock::now() + moment))
+        return SessionVerdict::Kept;
+    // Not yet heard: the program asks which server process it is on. A server connection that keeps
+    // the session is the same one, and has sent the notification before this answer.
+    const qint64 now = executeControl(QLatin1String(kOwnProcess)).toLongLong();
+    const bool heardWithAnswer = notified(own, channel);
+    if (now != listener || !heardWithAnswer)
+        return SessionVerdict::NotKept;
+    // Heard only with the answer, on the listening server process: a pooler could have handed it to
+    // the program for that statement. Asked once more, the program sending nothing meanwhile.
+    if (const std::optional<SessionVerdict> told = notify())
+        return *told;
+    return awaitNotification(own, channel, Clock::now() + kNotificationWait) ? SessionVerdict::Kept : SessionVerdict::NotKept;
 }
 
 void Database::checkSessionAtOpening()
 {
-    m_sessionVerdict = askSessionKept();
+    // Nothing between: the session is the server's own, and no second connection is needed (one
+    // may not even be had, the server or the login at its limit).
+    m_sessionVerdict = m_directLink ? SessionVerdict::Kept : askSessionKept();
     if (m_sessionVerdict == SessionVerdict::NotKept)
         notInSessionMode();
 }
@@ -110,18 +153,14 @@ void Database::requireSessionKept()
     if (engine() != Engine::Postgres || m_sessionVerdict != SessionVerdict::Untold)
         return;
     reopenIfLost();
-    QElapsedTimer asking;
-    asking.start();
-    for (;;) {
-        checkSessionAtOpening();
-        if (m_sessionVerdict == SessionVerdict::Kept)
-            return;
-        // Still untold: whatever keeps the second connection out (a full pool, the pooler's limit
-        // of clients) leaves no connection free.
-        if (asking.elapsed() + kAskAgainAfter.count() >= qint64(m_settings.statementTimeoutSeconds) * 1000)
-            throw DatabaseError::usage(DatabaseError::sentence(DatabaseFailure::NoFreeConnection)).as(DatabaseFailure::NoFreeConnection);
-        std::this_thread::sleep_for(kAskAgainAfter);
-    }
+    checkSessionAtOpening();
+    if (m_sessionVerdict == SessionVerdict::Kept)
+        return;
+    // Still untold: whatever keeps the second connection out behind the pooler (a full pool, the
+    // pooler's limit of clients) leaves no connection free. Told at once, never waited out: the
+    // next write asks again.
+    qInfo().noquote() << "the pooler's mode is still untold: nothing is written until it can be asked";
+    throw DatabaseError::usage(DatabaseError::sentence(DatabaseFailure::NoFreeConnection)).as(DatabaseFailure::NoFreeConnection);
 }
 
 void Database::notInSessionMode()

@@ -54,6 +54,9 @@ bool UpgradeGate::tryTake(Database* connection)
     }
     if (!connection)
         throw DatabaseError::usage(QStringLiteral("A trava de atualização do servidor precisa da conexão"));
+    // A lock of the session's: taken only where the session is the program's own, the pooler's
+    // mode known first, as before any write.
+    connection->requireSessionKept();
     m_held = connection->scalar(connection->dialect().upgradeLockTake, {kUpgradeLockKey}).toBool();
     if (m_held)
         m_connection = connection;

@@ -1,0 +1,302 @@
+// A workstation that holds its connection saves, whatever keeps a second connection from being had:
+// the server at its max_connections, its login at its CONNECTION LIMIT. A link with nothing between
+// the program and the server is recognised on the program's own connection (the server sees the
+// socket the program holds, and the process whose key the log-in gave answers), so no question of a
+// pooler's is asked on a second connection. A start at the limit is told the server's sentence, and
+// a server restarted behind a pooler the lost connection's, never a full pool. On a cluster of the
+// suite's own, with a small max_connections: the cluster the other tests share goes on serving them.
+#include "ConnectionPooler.h"
+#include "OwnCluster.h"
+#include "ServerLink.h"
+#include "TestDatabase.h"
+
+#include "platform/data/CommitMarks.h"
+#include "platform/data/Database.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include <libpq-fe.h>
+
+namespace held_connection {
+
+using namespace Qt::StringLiterals;
+using platform::Database;
+using platform::DatabaseError;
+using platform::DatabaseFailure;
+using testing_support::ConnectionPooler;
+using testing_support::TestDatabase;
+
+constexpr int kTimeoutSeconds = 2;
+// Small enough to fill: the superuser keeps three of them (superuser_reserved_connections).
+constexpr int kMaxConnections = 12;
+
+// What the clerk reads of an action, and how long it took; empty when it worked.
+struct Told {
+    QString text;
+    DatabaseFailure failure = DatabaseFailure::Refusal;
+    qint64 ms = 0;
+};
+
+Told attempt(const std::function<void()>& action)
+{
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        action();
+    } catch (const DatabaseError& error) {
+        return {error.userText(), error.failure(), clock.elapsed()};
+    }
+    return {QString(), DatabaseFailure::Refusal, clock.elapsed()};
+}
+
+// Other clients' connections, straight to the server, taken until it refuses one.
+class OtherClients {
+public:
+    OtherClients(const platform::ConnectionSettings& settings, int most)
+    {
+        const QByteArray info = u"host=%1 port=%2 dbname=%3 user=%4 sslmode=disable connect_timeout=5"_s
+                                    .arg(settings.host)
+                                    .arg(settings.port)
+                                    .arg(settings.database, settings.user)
+                                    .toUtf8();
+        for (int taken = 0; taken < most; ++taken) {
+            PGconn* connection = PQconnectdb(info.constData());
+            if (PQstatus(connection) != CONNECTION_OK) {
+                m_refusal = QString::fromUtf8(PQerrorMessage(connection));
+                PQfinish(connection);
+                return;
+            }
+            m_connections.push_back(connection);
+        }
+    }
+    ~OtherClients()
+    {
+        for (PGconn* connection : m_connections)
+            PQfinish(connection);
+    }
+    OtherClients(const OtherClients&) = delete;
+    OtherClients& operator=(const OtherClients&) = delete;
+
+    [[nodiscard]] int count() const { return int(m_connections.size()); }
+    // The server's words for the connection it refused; empty when none was.
+    [[nodiscard]] const QString& refusal() const { return m_refusal; }
+
+private:
+    std::vector<PGconn*> m_connections;
+    QString m_refusal;
+};
+
+qint64 save(Database& db, const QString& nome)
+{
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        const qint64 id = db.insert(u"SAMPLE"_s, u"ID_SAMPLE"_s, {{u"NOME"_s, nome}});
+        transaction.commit();
+        return id;
+    });
+}
+
+enum class Limit { Server, Login };
+
+class HeldConnectionSaves : public ::testing::Test {
+public:
+    static void SetUpTestSuite()
+    {
+        if (TestDatabase::engine() == platform::Engine::Postgres)
+            s_cluster = std::make_unique<testing_support::OwnCluster>(kMaxConnections);
+    }
+    static void TearDownTestSuite() { s_cluster.reset(); }
+
+protected:
+    void SetUp() override
+    {
+        if (!s_cluster)
+            GTEST_SKIP() << "an embedded file has no server whose connections run out";
+        m_database.emplace();
+        Database& admin = m_database->db();
+        admin.executeUnprepared(u"CREATE TABLE SAMPLE (ID_SAMPLE %1, NOME VARCHAR(60) NOT NULL)"_s.arg(admin.dialect().keyColumnType));
+        admin.executeUnprepared(platform::CommitMarks::createTableSql());
+        m_settings = m_database->settings();
+        m_settings.statementTimeoutSeconds = kTimeoutSeconds;
+        m_settings.connectTimeoutSeconds = kTimeoutSeconds;
+    }
+    void TearDown() override { dropLogin(); }
+
+    // A login of its own that may open `limit` connections, with the rights the program needs.
+    void useLoginLimitedTo(int limit)
+    {
+        dropLogin();
+        m_login = u"clerk_%1"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        Database& admin = m_database->db();
+        admin.executeUnprepared(u"CREATE ROLE %1 LOGIN CONNECTION LIMIT %2"_s.arg(m_login).arg(limit));
+        admin.executeUnprepared(u"GRANT ALL ON ALL TABLES IN SCHEMA public TO %1"_s.arg(m_login));
+        admin.executeUnprepared(u"GRANT ALL ON ALL SEQUENCES IN SCHEMA public TO %1"_s.arg(m_login));
+        m_settings.user = m_login;
+    }
+    void dropLogin()
+    {
+        if (m_login.isEmpty() || !m_database)
+            return;
+        m_database->db().executeUnprepared(u"DROP OWNED BY %1"_s.arg(m_login));
+        m_database->db().executeUnprepared(u"DROP ROLE %1"_s.arg(m_login));
+        m_login.clear();
+        m_settings.user = m_database->settings().user;
+    }
+
+    // Rows of that name, read on the test's own connection, held from the start.
+    qint64 stored(const QString& nome)
+    {
+        return m_database->db().scalar(u"SELECT COUNT(*) FROM SAMPLE WHERE NOME = ?"_s, {nome}).toLongLong();
+    }
+
+    static std::unique_ptr<testing_support::OwnCluster> s_cluster;
+    std::optional<TestDatabase> m_database;
+    platform::ConnectionSettings m_settings;
+    QString m_login;
+};
+
+std::unique_ptr<testing_support::OwnCluster> HeldConnectionSaves::s_cluster;
+
+// Every slot but the program's taken by other clients, on the server (its max_connections) or for
+// the login (its CONNECTION LIMIT): the program's own connection saves at once, every time, with
+// nothing told; a start then is refused in the server's sentence within the time-out, nothing
+// written; and once a slot is free again, a start opens and saves.
+TEST_F(HeldConnectionSaves, AtTheConnectionLimit)
+{
+    const struct {
+        Limit limit;
+        const char* refused; // the server's words for the other clients' last connection
+    } cases[] = {
+        {Limit::Server, "too many clients"},
+        {Limit::Login, "too many connections for role"},
+    };
+    for (const auto& limit : cases) {
+        SCOPED_TRACE(limit.refused);
+        if (limit.limit == Limit::Login)
+            useLoginLimitedTo(3);
+        const QString mark = QString::fromLatin1(limit.refused);
+        const std::unique_ptr<Database> program = Database::open(m_settings);
+        std::optional<OtherClients> others(std::in_place, m_settings, 4 * kMaxConnections);
+        ASSERT_FALSE(others->refusal().isEmpty()) << "the server took every connection asked";
+        EXPECT_TRUE(others->refusal().contains(mark)) << others->refusal().toStdString();
+
+        for (int time = 0; time < 5; ++time) {
+            const QString nome = u"Guardada %1 %2"_s.arg(time).arg(mark);
+            const Told told = attempt([&] { (void)save(*program, nome); });
+            EXPECT_TRUE(told.text.isEmpty()) << told.text.toStdString();
+            // Never the time-out's wait: a save of one row, however busy the machine.
+            EXPECT_LT(told.ms, kTimeoutSeconds * 1000) << "save " << time;
+            EXPECT_EQ(stored(nome), 1);
+        }
+
+        const QString started = u"Nova estação "_s + mark;
+        const Told start = attempt([&] {
+            const std::unique_ptr<Database> another = Database::open(m_settings);
+            (void)save(*another, started);
+        });
+        EXPECT_EQ(start.failure, DatabaseFailure::ServerFull) << start.text.toStdString();
+        EXPECT_EQ(start.text, DatabaseError::sentence(DatabaseFailure::ServerFull));
+        EXPECT_LE(start.ms, m_settings.clerkWait().count());
+        EXPECT_EQ(stored(started), 0);
+
+        others.reset();
+        const Told freed = attempt([&] {
+            const std::unique_ptr<Database> another = Database::open(m_settings);
+            (void)save(*another, started);
+        });
+        EXPECT_TRUE(freed.text.isEmpty()) << freed.text.toStdString();
+        EXPECT_EQ(stored(started), 1);
+    }
+}
+
+// What the link's recognition rests on, with a login limited to one connection (no second one to
+// be had): straight to the server, over the network or its local socket, the program's own
+// connection is known to reach the server itself (the server sees the socket the program holds, or
+// a local client on the socket the program reached): it opens and saves, asking nothing more. Through
+// a relay that carries every byte, the server sees the relay's socket and a pooler could be there:
+// the question needs a second connection, and, none to be had, a save is told at once that no
+// connection is free, nothing written, never after a wait.
+TEST_F(HeldConnectionSaves, LinkRecognisedOnItsOwnConnection)
+{
+    useLoginLimitedTo(1);
+    // Over the network, and over the server's local socket (in the cluster's folder).
+    for (const QString& host : {m_settings.host, qEnvironmentVariable("QUINTARA_PG_CLUSTER")}) {
+        SCOPED_TRACE(host.toStdString());
+        ASSERT_FALSE(host.isEmpty());
+        platform::ConnectionSettings direct = m_settings;
+        direct.host = host;
+        const std::unique_ptr<Database> program = Database::open(direct);
+        const Told told = attempt([&] { (void)save(*program, u"Direta "_s + host); });
+        EXPECT_TRUE(told.text.isEmpty()) << told.text.toStdString();
+        EXPECT_EQ(stored(u"Direta "_s + host), 1);
+    }
+    testing_support::ServerLink relay(m_settings.host, m_settings.port);
+    platform::ConnectionSettings viaRelay = m_settings;
+    viaRelay.port = relay.port();
+    viaRelay.sslMode = u"disable"_s;
+    const std::unique_ptr<Database> relayed = Database::open(viaRelay);
+    for (int time = 0; time < 3; ++time) {
+        const Told told = attempt([&] { (void)save(*relayed, u"Pelo relé"_s); });
+        EXPECT_EQ(told.failure, DatabaseFailure::NoFreeConnection) << told.text.toStdString();
+        EXPECT_LT(told.ms, kTimeoutSeconds * 1000);
+    }
+    EXPECT_EQ(stored(u"Pelo relé"_s), 0);
+}
+
+// The server restarted behind a pooler in session mode, the program's connection through it: every
+// action until the server serves again is told the lost connection's sentence, each within the
+// clerk's wait, never a full pool; then a save is stored.
+TEST_F(HeldConnectionSaves, ServerRestartedBehindThePooler)
+{
+    if (const QString why = ConnectionPooler::unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    ConnectionPooler pooler(m_settings.host, m_settings.port, m_settings.user);
+    platform::ConnectionSettings viaPooler = m_settings;
+    viaPooler.port = pooler.port();
+    viaPooler.sslMode = u"disable"_s;
+    const std::unique_ptr<Database> program = Database::open(viaPooler);
+    ASSERT_TRUE(attempt([&] { (void)save(*program, u"Antes"_s); }).text.isEmpty());
+
+    ASSERT_TRUE(s_cluster->stopImmediately());
+    std::vector<Told> toldWhileAway;
+    for (int time = 0; time < 2; ++time)
+        toldWhileAway.push_back(attempt([&] { (void)save(*program, u"Fora %1"_s.arg(time)); }));
+    s_cluster->startAgain();
+    ASSERT_TRUE(s_cluster->awaitServing());
+    QElapsedTimer since;
+    since.start();
+    std::vector<Told> toldAfter;
+    bool saved = false;
+    // As a clerk tries again, a moment apart, until the pooler's own pause after its failed log-ins
+    // to the server (server_login_retry, 15 s) has passed.
+    while (!saved && since.elapsed() < 60000) {
+        const Told told = attempt([&] { (void)save(*program, u"Depois"_s); });
+        saved = told.text.isEmpty();
+        if (!saved) {
+            toldAfter.push_back(told);
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+    }
+    EXPECT_TRUE(saved) << pooler.log().toStdString();
+    for (const std::vector<Told>* told : {&toldWhileAway, &toldAfter}) {
+        for (const Told& one : *told) {
+            EXPECT_EQ(one.failure, DatabaseFailure::ConnectionLost) << one.text.toStdString();
+            EXPECT_EQ(one.text, DatabaseError::sentence(DatabaseFailure::ConnectionLost));
+            EXPECT_LE(one.ms, viaPooler.clerkWait().count() + 2000);
+        }
+    }
+}
+
+} // namespace held_connection
