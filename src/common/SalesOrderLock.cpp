@@ -34,7 +34,7 @@ DocumentStateCheck salesOrderStillOpen(const GuardedDocument& order, const Docum
 namespace {
 
 // The keys above 0, sorted and distinct.
-std::vector<qint64> keyOrder(std::vector<qint64> keys)
+std::vector<qint64> sortedPositiveKeys(std::vector<qint64> keys)
 {
     keys.erase(std::remove_if(keys.begin(), keys.end(), [](qint64 key) { return key <= 0; }), keys.end());
     std::sort(keys.begin(), keys.end());
@@ -64,12 +64,12 @@ std::vector<qint64> keysOf(platform::Database& db, const QString& select, const 
 
 std::vector<qint64> lockSalesOrdersOfLines(platform::Database& db, std::vector<qint64> idPedidoVendaItens)
 {
-    const std::vector<qint64> lines = keyOrder(std::move(idPedidoVendaItens));
+    const std::vector<qint64> lines = sortedPositiveKeys(std::move(idPedidoVendaItens));
     if (lines.empty())
         return {};
     // The order a line belongs to never changes: read before the lock, it names the order to lock.
     const std::vector<qint64> orders
-        = keyOrder(keysOf(db, u"SELECT ID_PEDIDO_VENDA FROM PEDIDO_VENDA_ITENS WHERE ID_PEDIDO_VENDA_ITEM IN (%1)"_s, lines));
+        = sortedPositiveKeys(keysOf(db, u"SELECT ID_PEDIDO_VENDA FROM PEDIDO_VENDA_ITENS WHERE ID_PEDIDO_VENDA_ITEM IN (%1)"_s, lines));
     return keysOf(db, u"SELECT ID_PEDIDO_VENDA FROM PEDIDO_VENDA WHERE ID_PEDIDO_VENDA IN (%1) ORDER BY ID_PEDIDO_VENDA"_s
             + db.dialect().rowLockSuffix,
         orders);

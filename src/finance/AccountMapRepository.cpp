@@ -21,7 +21,7 @@ platform::DatabaseError rowGone()
     return platform::DatabaseError::usage(u"O item do mapa não existe mais no banco de dados."_s);
 }
 
-platform::ColumnValues entryColumns(const AccountMapEntry& e)
+platform::ColumnValues mapEntryColumns(const AccountMapEntry& e)
 {
     // Below 1 means none, stored as 0.
     auto id = [](qint64 value) { return value < 1 ? qint64(0) : value; };
@@ -101,7 +101,7 @@ qint64 AccountMapRepository::SALVAR_PLANO_CONTAS_MAPA(qint64 key, const AccountM
 {
     if (!mayUse(entry.idEmpresa))
         throw platform::DatabaseError::usage(u"Empresa não permitida para este usuário."_s);
-    platform::ColumnValues values = entryColumns(entry);
+    platform::ColumnValues values = mapEntryColumns(entry);
     return platform::TransactionRetry::run(m_db, [&, key, values]() mutable {
         platform::Transaction transaction(m_db);
         if (entry.idPlanoDeConta > 0
@@ -147,7 +147,7 @@ std::optional<AccountMapEntry> AccountMapRepository::CARREGA_PLANO_CONTAS_MAPA_E
     e.desconto = row->flag(u"Desconto"_s);
     e.acrescimento = row->flag(u"Acrescimento"_s);
     if (loaded)
-        *loaded = common::LoadedRecord::of(*row, entryColumns(e));
+        *loaded = common::LoadedRecord::of(*row, mapEntryColumns(e));
     return e;
 }
 

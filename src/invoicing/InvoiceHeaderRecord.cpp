@@ -46,17 +46,18 @@ struct HeaderField {
     const char* label = "";
 };
 
-constexpr HeaderField text(const char* column, QString InvoiceHeader::*member, HeaderKind kind = HeaderKind::Text, const char* label = "")
+constexpr HeaderField textField(
+    const char* column, QString InvoiceHeader::*member, HeaderKind kind = HeaderKind::Text, const char* label = "")
 {
     return { column, kind, member, nullptr, nullptr, label };
 }
 
-constexpr HeaderField id(const char* column, qint64 InvoiceHeader::*member)
+constexpr HeaderField idField(const char* column, qint64 InvoiceHeader::*member)
 {
     return { column, HeaderKind::Id, nullptr, member, nullptr, "" };
 }
 
-constexpr HeaderField flag(const char* column, bool InvoiceHeader::*member)
+constexpr HeaderField flagField(const char* column, bool InvoiceHeader::*member)
 {
     return { column, HeaderKind::Flag, nullptr, nullptr, member, "" };
 }
@@ -64,44 +65,44 @@ constexpr HeaderField flag(const char* column, bool InvoiceHeader::*member)
 // Columns 11 to 49 in the order the save assigns them; the number (13) is written by the
 // numbering on insert.
 const HeaderField kFields[] = {
-    text("DATA_SAIDA", &InvoiceHeader::DATA_SAIDA, HeaderKind::Date, "Data Saída"),
-    text("HORA_SAIDA", &InvoiceHeader::HORA_SAIDA, HeaderKind::Time, "Hr. Saída"),
-    text("NUMERO_NFe", &InvoiceHeader::NUMERO_NFe, HeaderKind::Whole, "Nº NF-e"),
-    text("DATA_EMISSAO", &InvoiceHeader::DATA_EMISSAO, HeaderKind::Date, "Data Emissão"),
-    text("HORA_EMISSAO", &InvoiceHeader::HORA_EMISSAO, HeaderKind::Time, "Hr. Emissão"),
-    text("SERIE", &InvoiceHeader::SERIE, HeaderKind::Series, "Série"),
-    text("TIPO_OPERACAO", &InvoiceHeader::TIPO_OPERACAO, HeaderKind::Text, "Tipo Operação"),
-    text("DESTINO_OPERACAO", &InvoiceHeader::DESTINO_OPERACAO, HeaderKind::Text, "Destino"),
-    text("TIPO_EMISSAO", &InvoiceHeader::TIPO_EMISSAO, HeaderKind::Text, "Tipo de Emissão"),
-    text("FINALIDADE_EMISSAO", &InvoiceHeader::FINALIDADE_EMISSAO, HeaderKind::Text, "Finalidade Emissão"),
-    text("CONSUMIDOR_FINAL", &InvoiceHeader::CONSUMIDOR_FINAL, HeaderKind::Text, "Consumidor Final"),
-    id("ID_FORMA_PGTO", &InvoiceHeader::ID_FORMA_PGTO),
-    text("TIPO_PAGAMENTO", &InvoiceHeader::TIPO_PAGAMENTO, HeaderKind::Text, "Tipo Pagamento"),
-    id("ID_ENTIDADE_CLIENTE", &InvoiceHeader::ID_ENTIDADE_CLIENTE),
-    id("ID_ENTIDADE_END", &InvoiceHeader::ID_ENTIDADE_END),
-    id("ID_ENTIDADE_END_RETIRADA", &InvoiceHeader::ID_ENTIDADE_END_RETIRADA),
-    id("ID_ENTIDADE_TRANSP", &InvoiceHeader::ID_ENTIDADE_TRANSP),
-    text("MODALIDADE_FRETE", &InvoiceHeader::MODALIDADE_FRETE, HeaderKind::Text, "Frete por Conta"),
-    text("PLACA_VEICULO", &InvoiceHeader::PLACA_VEICULO, HeaderKind::Text, "Placas Veículo"),
-    text("SIGLA_UF_PLACA", &InvoiceHeader::SIGLA_UF_PLACA, HeaderKind::Text, "UF Placa"),
-    text("RNTC_VEICULO", &InvoiceHeader::RNTC_VEICULO, HeaderKind::Text, "RNTC do Veículo"),
-    text("PESO_BRUTO", &InvoiceHeader::PESO_BRUTO, HeaderKind::Weight, "Peso Bruto"),
-    text("PESO_LIQUIDO", &InvoiceHeader::PESO_LIQUIDO, HeaderKind::Weight, "Peso Liquido"),
-    text("QUANT_VOLUME", &InvoiceHeader::QUANT_VOLUME, HeaderKind::Whole, "Qtde Volume"),
-    text("NUMERACAO_VOLUME", &InvoiceHeader::NUMERACAO_VOLUME, HeaderKind::Text, "Nº Volume"),
-    text("ESPECIE_VOLUME", &InvoiceHeader::ESPECIE_VOLUME, HeaderKind::Text, "Espécie"),
-    text("MARCA_VOLUME", &InvoiceHeader::MARCA_VOLUME, HeaderKind::Text, "Marca"),
-    id("ID_TERMO_FISCAL", &InvoiceHeader::ID_TERMO_FISCAL),
-    text("OBS", &InvoiceHeader::OBS, HeaderKind::Text, "Observações | Informações Complementares"),
-    flag("CANCELADA", &InvoiceHeader::CANCELADA),
-    flag("DEVOLUCAO", &InvoiceHeader::DEVOLUCAO),
-    text("MOTIVO_CANCELAMENTO", &InvoiceHeader::MOTIVO_CANCELAMENTO, HeaderKind::Text, "Motivo do Cancelamento"),
-    text("NATUREZA_OPERACAO", &InvoiceHeader::NATUREZA_OPERACAO, HeaderKind::Text, "Natureza de Operação"),
-    text("BA02_refNFe", &InvoiceHeader::BA02_refNFe, HeaderKind::Text, "Nota Fiscal Referenciada"),
-    text("MEIO_PAGAMENTO", &InvoiceHeader::MEIO_PAGAMENTO, HeaderKind::Text, "Meio de Pagamento"),
-    text("MEIO_PAGAMENTO_DESCRICAO", &InvoiceHeader::MEIO_PAGAMENTO_DESCRICAO, HeaderKind::Text, "Descrição do Meio de Pagamento"),
-    id("ID_MODELO_NFe", &InvoiceHeader::ID_MODELO_NFe),
-    id("ID_ENTIDADE_MARKETPLACE", &InvoiceHeader::ID_ENTIDADE_MARKETPLACE),
+    textField("DATA_SAIDA", &InvoiceHeader::DATA_SAIDA, HeaderKind::Date, "Data Saída"),
+    textField("HORA_SAIDA", &InvoiceHeader::HORA_SAIDA, HeaderKind::Time, "Hr. Saída"),
+    textField("NUMERO_NFe", &InvoiceHeader::NUMERO_NFe, HeaderKind::Whole, "Nº NF-e"),
+    textField("DATA_EMISSAO", &InvoiceHeader::DATA_EMISSAO, HeaderKind::Date, "Data Emissão"),
+    textField("HORA_EMISSAO", &InvoiceHeader::HORA_EMISSAO, HeaderKind::Time, "Hr. Emissão"),
+    textField("SERIE", &InvoiceHeader::SERIE, HeaderKind::Series, "Série"),
+    textField("TIPO_OPERACAO", &InvoiceHeader::TIPO_OPERACAO, HeaderKind::Text, "Tipo Operação"),
+    textField("DESTINO_OPERACAO", &InvoiceHeader::DESTINO_OPERACAO, HeaderKind::Text, "Destino"),
+    textField("TIPO_EMISSAO", &InvoiceHeader::TIPO_EMISSAO, HeaderKind::Text, "Tipo de Emissão"),
+    textField("FINALIDADE_EMISSAO", &InvoiceHeader::FINALIDADE_EMISSAO, HeaderKind::Text, "Finalidade Emissão"),
+    textField("CONSUMIDOR_FINAL", &InvoiceHeader::CONSUMIDOR_FINAL, HeaderKind::Text, "Consumidor Final"),
+    idField("ID_FORMA_PGTO", &InvoiceHeader::ID_FORMA_PGTO),
+    textField("TIPO_PAGAMENTO", &InvoiceHeader::TIPO_PAGAMENTO, HeaderKind::Text, "Tipo Pagamento"),
+    idField("ID_ENTIDADE_CLIENTE", &InvoiceHeader::ID_ENTIDADE_CLIENTE),
+    idField("ID_ENTIDADE_END", &InvoiceHeader::ID_ENTIDADE_END),
+    idField("ID_ENTIDADE_END_RETIRADA", &InvoiceHeader::ID_ENTIDADE_END_RETIRADA),
+    idField("ID_ENTIDADE_TRANSP", &InvoiceHeader::ID_ENTIDADE_TRANSP),
+    textField("MODALIDADE_FRETE", &InvoiceHeader::MODALIDADE_FRETE, HeaderKind::Text, "Frete por Conta"),
+    textField("PLACA_VEICULO", &InvoiceHeader::PLACA_VEICULO, HeaderKind::Text, "Placas Veículo"),
+    textField("SIGLA_UF_PLACA", &InvoiceHeader::SIGLA_UF_PLACA, HeaderKind::Text, "UF Placa"),
+    textField("RNTC_VEICULO", &InvoiceHeader::RNTC_VEICULO, HeaderKind::Text, "RNTC do Veículo"),
+    textField("PESO_BRUTO", &InvoiceHeader::PESO_BRUTO, HeaderKind::Weight, "Peso Bruto"),
+    textField("PESO_LIQUIDO", &InvoiceHeader::PESO_LIQUIDO, HeaderKind::Weight, "Peso Liquido"),
+    textField("QUANT_VOLUME", &InvoiceHeader::QUANT_VOLUME, HeaderKind::Whole, "Qtde Volume"),
+    textField("NUMERACAO_VOLUME", &InvoiceHeader::NUMERACAO_VOLUME, HeaderKind::Text, "Nº Volume"),
+    textField("ESPECIE_VOLUME", &InvoiceHeader::ESPECIE_VOLUME, HeaderKind::Text, "Espécie"),
+    textField("MARCA_VOLUME", &InvoiceHeader::MARCA_VOLUME, HeaderKind::Text, "Marca"),
+    idField("ID_TERMO_FISCAL", &InvoiceHeader::ID_TERMO_FISCAL),
+    textField("OBS", &InvoiceHeader::OBS, HeaderKind::Text, "Observações | Informações Complementares"),
+    flagField("CANCELADA", &InvoiceHeader::CANCELADA),
+    flagField("DEVOLUCAO", &InvoiceHeader::DEVOLUCAO),
+    textField("MOTIVO_CANCELAMENTO", &InvoiceHeader::MOTIVO_CANCELAMENTO, HeaderKind::Text, "Motivo do Cancelamento"),
+    textField("NATUREZA_OPERACAO", &InvoiceHeader::NATUREZA_OPERACAO, HeaderKind::Text, "Natureza de Operação"),
+    textField("BA02_refNFe", &InvoiceHeader::BA02_refNFe, HeaderKind::Text, "Nota Fiscal Referenciada"),
+    textField("MEIO_PAGAMENTO", &InvoiceHeader::MEIO_PAGAMENTO, HeaderKind::Text, "Meio de Pagamento"),
+    textField("MEIO_PAGAMENTO_DESCRICAO", &InvoiceHeader::MEIO_PAGAMENTO_DESCRICAO, HeaderKind::Text, "Descrição do Meio de Pagamento"),
+    idField("ID_MODELO_NFe", &InvoiceHeader::ID_MODELO_NFe),
+    idField("ID_ENTIDADE_MARKETPLACE", &InvoiceHeader::ID_ENTIDADE_MARKETPLACE),
 };
 
 const QString kNumberColumn = u"NUMERO_NFe"_s;
@@ -185,7 +186,7 @@ QVariant emptyValue(HeaderKind kind)
 
 // The column's value from the box's text, each typed box held to its column by the shared
 // check; the refusal naming the box when it does not fit.
-std::variant<QVariant, QString> valueOf(platform::TypedBoxes& boxes, const HeaderField& field, const InvoiceHeader& header)
+std::variant<QVariant, QString> columnValueFromBox(platform::TypedBoxes& boxes, const HeaderField& field, const InvoiceHeader& header)
 {
     if (field.kind == HeaderKind::Id) {
         const qint64 value = header.*field.id;
@@ -306,7 +307,7 @@ std::variant<platform::ColumnValues, QString> InvoiceHeaderRecord::columns(platf
     platform::ColumnValues values = kFixedColumns;
     platform::TypedBoxes boxes(db, u"NOTA_FISCAL_SAIDA"_s);
     for (const HeaderField& field : kFields) {
-        auto value = valueOf(boxes, field, header);
+        auto value = columnValueFromBox(boxes, field, header);
         if (auto* refused = std::get_if<QString>(&value))
             return *refused;
         values.emplace_back(QString::fromLatin1(field.column), std::get<QVariant>(std::move(value)));

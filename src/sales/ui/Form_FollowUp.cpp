@@ -44,7 +44,7 @@ namespace {
 const QString kFollowUpTag = u"Form_FollowUp"_s;
 const QString kQuotationWindow = u"Form_Orcamento"_s;
 
-platform::ComboBox* combo(QWidget* parent, const QString& name)
+platform::ComboBox* followUpCombo(QWidget* parent, const QString& name)
 {
     auto* box = new platform::ComboBox(parent);
     box->setObjectName(name);
@@ -130,9 +130,9 @@ QWidget* Form_FollowUp::buildFilters()
     platform::holdsNoWork(panel);
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
-    m_cboEntidadePesquisa = combo(panel, u"cbo_entidade_pesquisa"_s);
-    m_cboOrcamentoPesquisa = combo(panel, u"cbo_orcamento_pesquisa"_s);
-    m_cboRespPesquisa = combo(panel, u"cbo_resp_imediato_pesquisa"_s);
+    m_cboEntidadePesquisa = followUpCombo(panel, u"cbo_entidade_pesquisa"_s);
+    m_cboOrcamentoPesquisa = followUpCombo(panel, u"cbo_orcamento_pesquisa"_s);
+    m_cboRespPesquisa = followUpCombo(panel, u"cbo_resp_imediato_pesquisa"_s);
     grid->addWidget(new QLabel(u"Cliente"_s, panel), 0, 0);
     grid->addWidget(m_cboEntidadePesquisa, 1, 0);
     grid->addWidget(new QLabel(u"OR / Oferta"_s, panel), 0, 1);
@@ -151,10 +151,10 @@ QWidget* Form_FollowUp::buildEditor()
     m_frame->setObjectName(u"Frame_FollowUp"_s);
     m_frame->setFrameShape(QFrame::StyledPanel);
     auto* grid = new QGridLayout(m_frame);
-    m_cboOrcamento = combo(m_frame, u"cbo_orcamento"_s);
+    m_cboOrcamento = followUpCombo(m_frame, u"cbo_orcamento"_s);
     m_cboEntidade = followUpBox(m_frame, u"cbo_Entidade"_s);
     auto* busca = platform::makeActionButton(m_frame, u"cmd_Busca_entidade"_s, platform::ButtonAction::Search, u"PESQUISAR CLIENTE"_s);
-    m_cboContato = combo(m_frame, u"cbo_contato"_s);
+    m_cboContato = followUpCombo(m_frame, u"cbo_contato"_s);
     placeFollowUpBox(grid, 0, 0, u"OR / Oferta"_s, m_cboOrcamento);
     placeFollowUpBox(grid, 0, 1, u"Cliente"_s, m_cboEntidade, 2);
     grid->addWidget(busca, 1, 3, Qt::AlignLeft);
@@ -169,10 +169,10 @@ QWidget* Form_FollowUp::buildEditor()
     placeFollowUpBox(grid, 1, 2, u"Email"_s, m_txtEmail, 2);
     placeFollowUpBox(grid, 1, 4, u"Telefones ( Tel. / Cel. / Rádio )"_s, m_txtTelefone);
 
-    m_cboResp = combo(m_frame, u"cbo_resp_imediato"_s);
+    m_cboResp = followUpCombo(m_frame, u"cbo_resp_imediato"_s);
     m_txtProxContato = followUpLineBox(m_frame, u"txt_data_prox_contato"_s, 12);
     m_txtDataFollowUp = followUpLineBox(m_frame, u"txt_DataFollowUp"_s, 12);
-    m_cboStatus = combo(m_frame, u"cbo_status_followup"_s);
+    m_cboStatus = followUpCombo(m_frame, u"cbo_status_followup"_s);
     for (const QString& status : { u"Positivo"_s, u"Negativo"_s })
         m_cboStatus->addItem(status, 0);
     m_txtUsuarioAcesso = followUpBox(m_frame, u"txt_UsuarioAcesso"_s);

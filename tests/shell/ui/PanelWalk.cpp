@@ -139,7 +139,7 @@ QList<QAbstractItemView*> listsOf(QWidget* window)
     return lists;
 }
 
-template <typename T> QList<T*> controlsOf(QWidget* window)
+template <typename T> QList<T*> controlsOfKind(QWidget* window)
 {
     if constexpr (std::is_same_v<T, QAbstractItemView>)
         return listsOf(window);
@@ -157,7 +157,7 @@ bool holdsASave(const QWidget* panel)
 // control of its kind has it, otherwise by its place among them.
 template <typename T> WalkStep stepTo(QWidget* window, T* control, WalkStep::Kind kind)
 {
-    const QList<T*> all = controlsOf<T>(window);
+    const QList<T*> all = controlsOfKind<T>(window);
     const QString name = control->objectName();
     const bool named = !name.isEmpty() && std::count_if(all.begin(), all.end(), [&name](T* c) { return c->objectName() == name; }) == 1;
     return { kind, named ? name : QString(), named ? -1 : int(all.indexOf(control)) };
@@ -165,7 +165,7 @@ template <typename T> WalkStep stepTo(QWidget* window, T* control, WalkStep::Kin
 
 template <typename T> T* controlOf(QWidget* window, const WalkStep& step)
 {
-    const QList<T*> all = controlsOf<T>(window);
+    const QList<T*> all = controlsOfKind<T>(window);
     if (step.index >= 0)
         return all.value(step.index);
     const auto it = std::find_if(all.begin(), all.end(), [&step](T* c) { return c->objectName() == step.name; });
