@@ -286,6 +286,7 @@ void InvoiceItemFrame::LIMPA_TEXT_NOTA_FISCAL_SAIDA_ITEM()
     m_cfop = InvoiceItemCfopState();
     m_writing = false;
     LIMPAR_COR_ALIQUOTAS_ICMS_SITUACOES();
+    markWorkedOut();
 }
 
 void InvoiceItemFrame::cmd_AdicionarItens_Click()
@@ -390,11 +391,22 @@ void InvoiceItemFrame::showTaxBoxes(const InvoiceItemTaxBoxes& boxes)
     m_writing = true;
     for (const auto& box : itemTaxBoxes()) {
         const QString name = QString::fromLatin1(box.name);
-        if (text(name) != boxes.*box.member)
+        if (text(name) != boxes.*box.member) {
             setControlText(control(name), boxes.*box.member);
+            // What the rules write is worked out.
+            m_workedOut.insert(name, text(name));
+        }
     }
     m_variables = boxes;
     m_writing = false;
+}
+
+void InvoiceItemFrame::markWorkedOut()
+{
+    for (const auto& box : itemTaxBoxes()) {
+        const QString name = QString::fromLatin1(box.name);
+        m_workedOut.insert(name, text(name));
+    }
 }
 
 void InvoiceItemFrame::runTaxSteps(const std::vector<InvoiceItemTaxStep>& steps)
@@ -405,6 +417,9 @@ void InvoiceItemFrame::runTaxSteps(const std::vector<InvoiceItemTaxStep>& steps)
     InvoiceItemTaxRules rules(*m_lookups);
     rules.run(steps, boxes);
     showTaxBoxes(boxes);
+    // The whole chain starts from every box of the item: each is worked out as it stands.
+    if (steps.front() == InvoiceItemTaxStep::CALCULA_BASE_ITENS)
+        markWorkedOut();
     showNotices(rules.takeNotices());
 }
 

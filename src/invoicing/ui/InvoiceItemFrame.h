@@ -9,6 +9,7 @@
 #include "invoicing/SalesOrderBalances.h"
 
 #include <QColor>
+#include <QHash>
 #include <QWidget>
 
 #include <map>
@@ -130,6 +131,8 @@ private:
     // The box's leaving runs boxLeft (its steps), as the clerk leaves it and at the save.
     void watchLeaving(QWidget* box);
     void boxLeft(const QString& name);
+    // Every tax box as it stands is worked out: the item loaded or cleared, or the whole chain run.
+    void markWorkedOut();
     void appendToInfAdProd(const QString& text);
     QWidget* control(const QString& name) const;
     platform::ComboBox* combo(const QString& name) const;
@@ -159,6 +162,11 @@ private:
     std::optional<QString> m_pedCliAsked;
     bool ItemPedCli_Inserido = false;
     bool m_writing = false;
+    // The text each tax box showed when the chain last worked it out (the chain's own write, the
+    // box's own steps run, the item loaded or cleared): leaving a box that still shows it works
+    // nothing out again, so a base or a tax the clerk typed stays while nothing it is worked out
+    // from changed.
+    QHash<QString, QString> m_workedOut;
     // The item's CFOP: its codes, imposed rates and flags (a product pick keeps an imposed rate).
     InvoiceItemCfopState m_cfop;
 };
