@@ -1,8 +1,8 @@
 // A base or a tax the clerk types into an invoice item stays through the boxes of the tax chain
-// passed on the way to SALVAR ITEM (a click into another box, Enter), and the save stores what
-// the entry shows; a changed quantity or price still works the bases out again. Driven in the
-// main window's area with real clicks and keys, on an item of the customer's order (2 × 12,50,
-// ICMS 18 %, PIS 1,65 %).
+// passed on the way to SALVAR ITEM (a click into another box, Enter) and through a changed rate
+// it is not worked out from, and the save stores what the entry shows; a changed quantity or
+// price still works the bases out again. Driven in the main window's area with real clicks and
+// keys, on an item of the customer's order (2 × 12,50, ICMS 18 %, PIS 1,65 %).
 #include "InvoiceItemOrderFixture.h"
 #include "ScreenCheck.h"
 #include "WindowDriver.h"
@@ -177,6 +177,46 @@ TEST_F(InvoiceItemTypedBase, AChangedQuantityOrPriceWorksTheBasesOutAgain)
         const auto row = saveItem();
         ASSERT_TRUE(row.has_value()) << "no item stored";
         for (const Stored& stored : change.stored)
+            expectStored(*row, stored);
+    }
+}
+
+// A base or a tax typed, then a rate changed: a base not worked out from that rate stays and its
+// tax follows the rate, a typed tax not worked out from it stays; a base worked out from it (the PIS base is the line's less the ICMS at the
+// item's rate) is worked out again.
+TEST_F(InvoiceItemTypedBase, ATypedFigureStaysWhenARateItIsNotWorkedOutFromChanges)
+{
+    const struct {
+        const char* typedBox;
+        const char* typed;
+        const char* rateBox;
+        const char* rate;
+        Stored stored[4];
+    } cases[] = {
+        { "txt_BaseCalcICMSItem", "80", "txt_PISItem", "2",
+            { { "VALOR_BC_ICMS", "80" }, { "VALOR_ICMS", "14.40" }, { "VALOR_BC_PIS", "20.50" }, { "VALOR_PIS", "0.41" } } },
+        { "txt_BaseCalcICMSItem", "80", "txt_ICMS", "12",
+            { { "VALOR_BC_ICMS", "80" }, { "VALOR_ICMS", "9.60" }, { "VALOR_BC_PIS", "22" }, { "VALOR_PIS", "0.36" } } },
+        { "txt_ValICMSItem", "5,00", "txt_PISItem", "2",
+            { { "VALOR_BC_ICMS", "25" }, { "VALOR_ICMS", "5" }, { "VALOR_BC_PIS", "20.50" }, { "VALOR_PIS", "0.41" } } },
+        { "txt_BC_PIS_Item", "100", "txt_COFINSItem", "7,6",
+            { { "VALOR_BC_ICMS", "25" }, { "VALOR_ICMS", "4.50" }, { "VALOR_BC_PIS", "100" }, { "VALOR_PIS", "1.65" } } },
+        { "txt_BC_PIS_Item", "100", "txt_ICMS", "12",
+            { { "VALOR_BC_ICMS", "25" }, { "VALOR_ICMS", "3" }, { "VALOR_BC_PIS", "22" }, { "VALOR_PIS", "0.36" } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typedBox) + " typed, then " + c.rateBox + " changed");
+        openItemOfTheOrder();
+        ASSERT_FALSE(HasFatalFailure());
+        typeOver(QString::fromLatin1(c.typedBox), QString::fromLatin1(c.typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        typeOver(QString::fromLatin1(c.rateBox), QString::fromLatin1(c.rate));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        clickInto(u"txt_ValorSeguroItem"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        const auto row = saveItem();
+        ASSERT_TRUE(row.has_value()) << "no item stored";
+        for (const Stored& stored : c.stored)
             expectStored(*row, stored);
     }
 }

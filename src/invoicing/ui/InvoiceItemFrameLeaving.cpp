@@ -37,7 +37,7 @@ void InvoiceItemFrame::boxLeft(const QString& name)
     const QString shown = text(name);
     if (const auto worked = m_workedOut.constFind(name); worked != m_workedOut.cend() && *worked == shown)
         return;
-    runTaxSteps(InvoiceItemTaxRules::stepsOnLeaving(name, taxBoxes()));
+    runTaxSteps(InvoiceItemTaxRules::stepsOnLeaving(name, taxBoxes()), name);
     // The change the clerk made here is worked out, whatever the steps wrote elsewhere.
     m_workedOut.insert(name, text(name));
 }

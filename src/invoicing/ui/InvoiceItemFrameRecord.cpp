@@ -89,7 +89,7 @@ bool InvoiceItemFrame::loadItem(qint64 idItem)
     m_writing = true;
     setControlText(control(u"cbo_Pedido"_s), loaded->cbo_Pedido);
     m_writing = false;
-    markWorkedOut();
+    markItemWorkedOut();
     return true;
 }
 
