@@ -4,6 +4,7 @@
 #include "invoicing/InvoiceItemIcmsSt.h"
 #include "invoicing/InvoiceItemTaxText.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace invoicing {
@@ -383,6 +384,65 @@ Decimal InvoiceItemTaxRules::workingBase(const InvoiceItemTaxBoxes& b)
     if (const auto r = reduction(b))
         base = read(money4(base - common::exactPercentOf(*r, base))).value_or(Decimal());
     return base;
+}
+
+namespace {
+
+// A typed base with the box of the rate its step zeroes it by, and the tax worked out on it.
+struct TypedBase {
+    QString base;
+    QString rate;
+    QString InvoiceItemTaxBoxes::*rateText;
+    QString tax;
+};
+
+const std::vector<TypedBase>& typedBases()
+{
+    static const std::vector<TypedBase> bases = {
+        { u"txt_BC_IPI_Item"_s, u"txt_IPI"_s, &InvoiceItemTaxBoxes::txt_IPI, u"txt_vl_IPI_Item"_s },
+        { u"txt_BaseCalcICMSItem"_s, u"txt_ICMS"_s, &InvoiceItemTaxBoxes::txt_ICMS, u"txt_ValICMSItem"_s },
+        { u"txt_BC_PIS_Item"_s, u"txt_PISItem"_s, &InvoiceItemTaxBoxes::txt_PISItem, u"txt_vl_PIS_Item"_s },
+        { u"txt_vl_BC_COFINS_Item"_s, u"txt_COFINSItem"_s, &InvoiceItemTaxBoxes::txt_COFINSItem, u"txt_vl_COFINS_Item"_s },
+    };
+    return bases;
+}
+
+bool baseWorkedOutFrom(const TypedBase& typed, const QString& changed, const InvoiceItemTaxBoxes& b)
+{
+    static const QStringList line = { u"txt_Qtde"_s, u"txt_ValorUnitario"_s, u"txt_ValorTotal"_s, u"txt_ValorDesconto_Item"_s,
+        u"txt_OutrosItem"_s, u"txt_ValorFreteItem"_s, u"txt_ValorSeguroItem"_s, u"txt_PercentReducao"_s };
+    if (line.contains(changed))
+        return true;
+    // A rate of "0" (the ICMS's empty as well) zeroes its base.
+    if (changed == typed.rate)
+        return typed.base == u"txt_BaseCalcICMSItem"_s ? noIcms(b) : b.*typed.rateText == u"0"_s;
+    // PIS and COFINS are taken on the working base less the ICMS at the item's rate.
+    if (changed == u"txt_ICMS"_s)
+        return typed.base == u"txt_BC_PIS_Item"_s || typed.base == u"txt_vl_BC_COFINS_Item"_s;
+    // A final consumer's ICMS base includes the IPI.
+    if (typed.base == u"txt_BaseCalcICMSItem"_s && b.cbo_consumidor_final == u"1 - Consumidor Final"_s)
+        return changed == u"txt_IPI"_s || changed == u"txt_BC_IPI_Item"_s || changed == u"txt_vl_IPI_Item"_s;
+    return false;
+}
+
+} // namespace
+
+bool InvoiceItemTaxRules::typeableFigure(const QString& box)
+{
+    return std::ranges::any_of(typedBases(), [&](const TypedBase& typed) { return typed.base == box || typed.tax == box; });
+}
+
+bool InvoiceItemTaxRules::workedOutFrom(const QString& figure, const QString& changed, const InvoiceItemTaxBoxes& b)
+{
+    if (b.cbo_CFOP_Item.startsWith(u'3') || relief(b))
+        return true;
+    for (const TypedBase& typed : typedBases()) {
+        if (figure == typed.base)
+            return baseWorkedOutFrom(typed, changed, b);
+        if (figure == typed.tax)
+            return changed == typed.base || changed == typed.rate || baseWorkedOutFrom(typed, changed, b);
+    }
+    return false;
 }
 
 std::vector<InvoiceItemTaxStep> InvoiceItemTaxRules::wholeChain()

@@ -59,6 +59,16 @@ public:
     // that triggers nothing). The program's own writes into boxes trigger nothing.
     [[nodiscard]] static std::vector<InvoiceItemTaxStep> stepsOnLeaving(const QString& box, const InvoiceItemTaxBoxes& b);
     void run(const std::vector<InvoiceItemTaxStep>& steps, InvoiceItemTaxBoxes& b);
+
+    // The worked-out bases and taxes the clerk may type over (the IPI, ICMS, PIS and COFINS bases
+    // and values).
+    [[nodiscard]] static bool typeableFigure(const QString& box);
+    // Whether the figure in that box is worked out from the box changed (boxes as they stand
+    // after the change): the line's quantity, price, discount, charges and reduction, the
+    // figure's own rate where it zeroes the base, the IPI where a final consumer's ICMS base
+    // includes it, a tax's base and rate. An import or a relieved item works every figure out
+    // from every box.
+    [[nodiscard]] static bool workedOutFrom(const QString& figure, const QString& changed, const InvoiceItemTaxBoxes& b);
     void boxLeft(const QString& box, InvoiceItemTaxBoxes& b) { run(stepsOnLeaving(box, b), b); }
 
     // The gross ICMS base the base step writes into Base_Calculo_Bruta ("###,##0.00", or "0"

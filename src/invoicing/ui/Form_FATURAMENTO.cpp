@@ -1,10 +1,7 @@
 #include "invoicing/ui/Form_FATURAMENTO.h"
 
 #include "common/LookupKinds.h"
-#include "invoicing/InvoiceAddressTexts.h"
-#include "invoicing/InvoiceCodeLists.h"
 #include "invoicing/InvoiceFromModel.h"
-#include "invoicing/InvoiceItemStore.h"
 #include "invoicing/InvoiceNumbering.h"
 #include "invoicing/ui/InvoiceFormControls.h"
 #include "invoicing/ui/InvoiceHeaderBindings.h"
@@ -13,8 +10,6 @@
 #include "invoicing/ui/InvoiceNotesFrame.h"
 
 #include "common/AuditStamp.h"
-#include "common/LookupRoutinesFiscal.h"
-#include "common/LookupRoutinesPartners.h"
 #include "common/SearchCallbackProtocol.h"
 #include "common/Session.h"
 #include "common/ui/AttemptStep.h"
@@ -24,9 +19,7 @@
 #include "common/ui/LookupCombosPlaces.h"
 #include "partners/ui/PartnersWindows.h"
 #include "platform/data/DatabaseError.h"
-#include "platform/data/Query.h"
 #include "platform/text/DateText.h"
-#include "platform/text/NumberFormat.h"
 #include "platform/widgets/BoxSnapshot.h"
 #include "platform/widgets/WorkedOut.h"
 #include "platform/widgets/DialogService.h"
@@ -37,7 +30,6 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
-#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -48,7 +40,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kSearchTag = u"Form_FATURAMENTO"_s;
-const QString kBaseCaption = u"    NF-e | F2 = Novo Registro "_s;
 
 } // namespace
 
@@ -185,54 +176,7 @@ QWidget* Form_FATURAMENTO::buildSearch()
 
 void Form_FATURAMENTO::connectHeader()
 {
-    const auto onClick = [this](const QString& name, auto handler) { connect(combo(name), &platform::ComboBox::clicked, this, handler); };
-    // An emptied choice forgets its row; a typed text that matches nothing keeps it.
-    const auto onEmptied = [this](const QString& name, qint64* variable) {
-        connect(combo(name), &platform::ComboBox::changed, this, [variable](const QString& text) {
-            if (text.isEmpty())
-                *variable = 0;
-        });
-    };
-    onEmptied(u"cbo_FormaPgto"_s, &ID_FORMA_PGTO_NF);
-    onEmptied(u"cbo_Local_Entrega"_s, &ID_ENTIDADE_END);
-    onEmptied(u"cbo_Local_Retirada"_s, &ID_ENTIDADE_END_RETIRADA);
-    onEmptied(u"cbo_Transportadora"_s, &ID_TRANSPORTADORA);
-    onEmptied(u"cbo_TermoFiscal"_s, &ID_TERMO_FISCAL_NF);
-    onClick(u"cbo_FormaPgto"_s, [this] {
-        ID_FORMA_PGTO_NF = 0;
-        guarded([this] {
-            ID_FORMA_PGTO_NF = common::RETORNA_ID_FORMA_PGTO(common::lookupDatabase(), combo(u"cbo_FormaPgto"_s)->currentText());
-        });
-    });
-    onClick(u"cbo_Local_Retirada"_s, [this] {
-        ID_ENTIDADE_END_RETIRADA = 0;
-        guarded([this] {
-            ID_ENTIDADE_END_RETIRADA = common::RETORNA_ID_ENDERECO_ENTIDADE(common::lookupDatabase(),
-                combo(u"cbo_Local_Retirada"_s)->currentText(), common::currentSession().login.ID_ENTIDADE_EMPRESA_LOGADA);
-        });
-    });
-    onClick(u"cbo_Transportadora"_s, [this] {
-        ID_TRANSPORTADORA = 0;
-        guarded([this] {
-            ID_TRANSPORTADORA = common::RETORNA_ID_ENTIDADE(common::lookupDatabase(), combo(u"cbo_Transportadora"_s)->currentText(), common::kRazaoSocial);
-        });
-    });
-    onClick(u"cbo_TermoFiscal"_s, [this] {
-        ID_TERMO_FISCAL_NF = 0;
-        guarded([this] {
-            ID_TERMO_FISCAL_NF = common::RETORNA_ID_TERMO_FISCAL(common::lookupDatabase(), combo(u"cbo_TermoFiscal"_s)->currentText());
-        });
-    });
-    onClick(u"cbo_MarketPlace"_s, [this] {
-        ID_MARKETPLACE = 0;
-        if (guarded([this] {
-                ID_MARKETPLACE = common::RETORNA_ID_ENTIDADE(common::lookupDatabase(), combo(u"cbo_MarketPlace"_s)->currentText(), common::kFantasia);
-            }))
-            saveReminder();
-    });
-    onClick(u"cbo_Local_Entrega"_s, &Form_FATURAMENTO::cbo_Local_Entrega_Click);
-    onClick(u"cbo_Meio_Pagamento"_s, &Form_FATURAMENTO::cbo_Meio_Pagamento_Click);
-    onClick(u"cbo_Tipo_operacao"_s, &Form_FATURAMENTO::cbo_Tipo_operacao_Click);
+    connectHeaderChoices();
 
     const std::pair<const char*, void (Form_FATURAMENTO::*)()> buttons[] = {
         { "cmd_nf_proxima", &Form_FATURAMENTO::cmd_nf_proxima_Click },
@@ -354,103 +298,6 @@ void Form_FATURAMENTO::openSingleInvoice(qint64 id)
     if (ID_NF_Saida > 0)
         setTabsUnlocked(true);
     emit itemListRequested(ID_NF_Saida);
-}
-
-void Form_FATURAMENTO::CARREGA_NOTA(qint64 id)
-{
-    LIMPA_TEXT_NOTA_FISCAL_SAIDA();
-    std::optional<platform::Row> row;
-    if (id > 0 && !guarded([&] { row = InvoiceHeaderRecord(common::lookupDatabase(), common::lookupCompany()).load(id); }))
-        return;
-    if (!row) {
-        setMainButtons(false);
-        button(u"cmd_NovoRegistro"_s)->setEnabled(true);
-        emit invoiceLoaded(0);
-        return;
-    }
-    guarded([&] { showRow(*row); });
-}
-
-void Form_FATURAMENTO::showRow(const platform::Row& row)
-{
-    ID_NF_Saida = row.int64(u"ID_NOTA_FISCAL_SAIDA"_s);
-    const InvoiceHeader header = InvoiceHeaderRecord::fromRow(row);
-    m_loaded = InvoiceHeaderRecord::loadedOf(row);
-    ID_CLIENTE = header.ID_ENTIDADE_CLIENTE;
-    ID_TRANSPORTADORA = header.ID_ENTIDADE_TRANSP;
-    ID_FORMA_PGTO_NF = header.ID_FORMA_PGTO;
-    ID_TERMO_FISCAL_NF = header.ID_TERMO_FISCAL;
-    Cancelada = header.CANCELADA;
-    Devolucao = header.DEVOLUCAO;
-    setWindowTitle(header.NUMERO_NFe.isEmpty() ? kBaseCaption : kBaseCaption + u"    ...    ( NF Nº = "_s + header.NUMERO_NFe + u" )"_s);
-    for (const Binding& binding : headerBindings()) {
-        if (!(header.*binding.member).isEmpty())
-            setControlText(control(QString::fromLatin1(binding.objectName)), header.*binding.member);
-    }
-    platform::Database& database = common::lookupDatabase();
-    setControlText(control(u"cbo_FormaPgto"_s), common::RETORNA_DESCRICAO_FORMA_PGTO(database, ID_FORMA_PGTO_NF));
-    setControlText(control(u"txt_Entidade"_s), common::RETORNA_NOME_ENTIDADE(database, ID_CLIENTE, common::kRazaoSocial));
-    setControlText(control(u"lbl_nome_fantasia"_s), u" / Fantasia : "_s + common::RETORNA_NOME_ENTIDADE(database, ID_CLIENTE, common::kFantasia));
-    CLIENTE_CONTRIBUINTE_ICMS = common::RETORNA_CONTRIBUINTE_ICMS_ENTIDADE(database, ID_CLIENTE);
-    showAddress(CARREGA_DADOS_CLIENTE(database, ID_CLIENTE), kMainAddressMissing);
-    if (header.ID_ENTIDADE_END > 0) {
-        ID_ENTIDADE_END = header.ID_ENTIDADE_END;
-        setControlText(control(u"cbo_Local_Entrega"_s), common::RETORNA_TIPO_END_ENDERECO(database, ID_ENTIDADE_END));
-        showAddress(CARREGA_DADOS_CLIENTE_ENDERECO(database, ID_ENTIDADE_END), kDeliveryAddressMissing);
-    }
-    ID_ENTIDADE_END_RETIRADA = header.ID_ENTIDADE_END_RETIRADA;
-    if (ID_ENTIDADE_END_RETIRADA > 0)
-        setControlText(control(u"cbo_Local_Retirada"_s), common::RETORNA_TIPO_END_ENDERECO(database, ID_ENTIDADE_END_RETIRADA));
-    setControlText(control(u"cbo_Transportadora"_s), common::RETORNA_NOME_ENTIDADE(database, ID_TRANSPORTADORA, common::kRazaoSocial));
-    setControlText(control(u"cbo_TermoFiscal"_s), common::RETORNA_TERMO_FISCAL(database, ID_TERMO_FISCAL_NF, common::kTermoFiscalNome));
-    for (int element = 0; element < InvoiceNotesFrame::kTotalBoxes; ++element) {
-        if (!row.isNull(InvoiceHeaderRecord::totalColumn(element)))
-            setControlText(control(InvoiceNotesFrame::totalBoxName(element)), storedTotal(row, element));
-    }
-    ID_MODELO_NF = std::max<qint64>(0, header.ID_MODELO_NFe);
-    setControlText(combo(u"cbo_Modelo_NFe"_s), ID_MODELO_NF > 0 ? common::RETORNA_NOME_MODELO_NF(database, ID_MODELO_NF) : QString());
-    if (header.ID_ENTIDADE_MARKETPLACE > 0) {
-        ID_MARKETPLACE = header.ID_ENTIDADE_MARKETPLACE;
-        setControlText(combo(u"cbo_MarketPlace"_s), common::RETORNA_FANTASIA_ENTIDADE(database, ID_MARKETPLACE));
-    }
-    emit invoiceLoaded(ID_NF_Saida);
-    VERIFICA_SITUACAO_NOTA();
-    button(u"cmd_SalvarNF"_s)->setEnabled(false);
-    setControlText(control(u"txt_Chave_NFe"_s), row.text(u"ChaveXML"_s));
-    setControlText(control(u"txt_Alteracao_NF"_s), InvoiceHeaderRecord::lastChangeText(row));
-    setControlText(control(u"txt_Alteracao_Itens"_s), CARREGA_DADOS_ULTIMA_ALTERACAO_ITENS(database, ID_NF_Saida));
-}
-
-QString Form_FATURAMENTO::storedTotal(const platform::Row& row, int element)
-{
-    const QString column = InvoiceHeaderRecord::totalColumn(element);
-    return row.isNull(column) ? QString() : platform::formatNumber(row.decimal(column), u"###,##0.00");
-}
-
-void Form_FATURAMENTO::showAddress(const std::optional<QString>& text, const QString& missing)
-{
-    auto* label = control(u"lbl_Controles_1"_s);
-    setControlText(label, text.value_or(QString()));
-    if (!text)
-        platform::tell(missing, u"ERRO"_s, platform::MessageIcon::Critical);
-}
-
-void Form_FATURAMENTO::LIMPA_TEXT_NOTA_FISCAL_SAIDA()
-{
-    ID_CLIENTE = 0;
-    ID_TRANSPORTADORA = 0;
-    ID_FORMA_PGTO_NF = 0;
-    ID_TERMO_FISCAL_NF = 0;
-    ID_ENTIDADE_END = 0;
-    ID_MARKETPLACE = 0;
-    CLIENTE_CONTRIBUINTE_ICMS = false;
-    Cancelada = false;
-    Devolucao = false;
-    for (const Binding& binding : headerBindings())
-        setControlText(control(QString::fromLatin1(binding.objectName)), QString());
-    // Emptying a choice runs its change handler, which forgets the row it named.
-    for (const QString& name : clearedNames())
-        setControlText(control(name), QString());
 }
 
 void Form_FATURAMENTO::setFields(bool enabled)
@@ -737,90 +584,6 @@ void Form_FATURAMENTO::CRIAR_NOVA_NFe_POR_MODELO_PARAMETRIZADO()
     button(u"cmd_SalvarNF"_s)->setEnabled(true);
     m_tabs->setCurrentIndex(kHeaderTab);
     control(u"cmd_Busca_entidade"_s)->setFocus();
-}
-
-void Form_FATURAMENTO::RECEBE_ID_BUSCA(qint64 idEntidade)
-{
-    ID_CLIENTE = idEntidade;
-    guarded([this] {
-        platform::Database& database = common::lookupDatabase();
-        setControlText(control(u"txt_Entidade"_s), common::RETORNA_NOME_ENTIDADE(database, ID_CLIENTE, common::kRazaoSocial));
-        fillAddresses(combo(u"cbo_Local_Entrega"_s), ID_CLIENTE);
-        fillAddresses(combo(u"cbo_Local_Retirada"_s), common::currentSession().login.ID_ENTIDADE_EMPRESA_LOGADA);
-        showAddress(CARREGA_DADOS_CLIENTE(database, ID_CLIENTE), kMainAddressMissing);
-        setControlText(control(u"lbl_nome_fantasia"_s), u" / Fantasia : "_s + common::RETORNA_NOME_ENTIDADE(database, ID_CLIENTE, common::kFantasia));
-        CLIENTE_CONTRIBUINTE_ICMS = common::RETORNA_CONTRIBUINTE_ICMS_ENTIDADE(database, ID_CLIENTE);
-        CARREGA_DADOS_FORMA_PGTO(ID_CLIENTE);
-    });
-}
-
-// The pick leaves the chosen places as they were: only the lists change.
-void Form_FATURAMENTO::fillAddresses(platform::ComboBox* addresses, qint64 idEntidade)
-{
-    const QSignalBlocker blocker(addresses);
-    const QString chosen = addresses->currentText();
-    common::CARREGA_COMBO_ENDERECOS_ENTIDADE(*addresses, idEntidade);
-    addresses->setEditText(chosen);
-}
-
-void Form_FATURAMENTO::CARREGA_DADOS_FORMA_PGTO(qint64 idEntidade)
-{
-    if (ID_FORMA_PGTO_NF > 0)
-        return;
-    setControlText(combo(u"cbo_FormaPgto"_s), QString());
-    ID_FORMA_PGTO_NF = common::RETORNA_FORMA_PGTO_ENTIDADE(common::lookupDatabase(), idEntidade);
-    if (ID_FORMA_PGTO_NF > 0)
-        setControlText(combo(u"cbo_FormaPgto"_s), common::RETORNA_DESCRICAO_FORMA_PGTO(common::lookupDatabase(), ID_FORMA_PGTO_NF));
-    platform::tell(
-        u"Forma de Pagamento Alterada conforme Cadastro do Cliente."_s, u"Forma de Pagamento."_s, platform::MessageIcon::Exclamation);
-}
-
-void Form_FATURAMENTO::cbo_Local_Entrega_Click()
-{
-    ID_ENTIDADE_END = 0;
-    guarded([this] {
-        ID_ENTIDADE_END
-            = common::RETORNA_ID_ENDERECO_ENTIDADE(common::lookupDatabase(), combo(u"cbo_Local_Entrega"_s)->currentText(), ID_CLIENTE);
-        showAddress(CARREGA_DADOS_CLIENTE_ENDERECO(common::lookupDatabase(), ID_ENTIDADE_END), kDeliveryAddressMissing);
-    });
-}
-
-void Form_FATURAMENTO::cbo_Meio_Pagamento_Click()
-{
-    const QString means = combo(u"cbo_Meio_Pagamento"_s)->currentText();
-    setControlText(control(u"txt_YA02a_xPag_Meio_Pagamento_Descri"_s), paymentMeansDescription(means));
-    if (means == kOtherPaymentMeans)
-        platform::tell(u"Informe a Descrição do Meio de Pagamento."_s, u"Meio de Pagamento"_s, platform::MessageIcon::Exclamation);
-}
-
-void Form_FATURAMENTO::cbo_Tipo_operacao_Click()
-{
-    const bool exit = combo(u"cbo_Tipo_operacao"_s)->currentText() == kExitOperation;
-    const QStringList presets { u"1 - Operação interna"_s, u"1 - Emissão normal"_s, u"1 - NFe Normal"_s };
-    const QStringList names { u"cbo_destino_operacao"_s, u"cbo_tipo_emissao"_s, u"cbo_finalidade_emissao"_s };
-    for (int at = 0; at < names.size(); ++at)
-        setControlText(control(names[at]), exit ? presets[at] : QString());
-}
-
-void Form_FATURAMENTO::cmd_add_termo_fiscal_Click()
-{
-    if (ID_TERMO_FISCAL_NF == 0) {
-        platform::tell(u"Selecione um termo fiscal"_s, u"ERRO"_s, platform::MessageIcon::Critical);
-        return;
-    }
-    QString description;
-    if (!guarded([&] { description = common::RETORNA_TERMO_FISCAL(common::lookupDatabase(), ID_TERMO_FISCAL_NF, common::kTermoFiscalDescricao); }))
-        return;
-    QWidget* notes = control(u"txt_ObservacoesNFe"_s);
-    setControlText(notes, platform::shownText(notes) + u" / "_s + description);
-    saveReminder();
-}
-
-void Form_FATURAMENTO::saveReminder()
-{
-    platform::tell(u"Lembre-se de Salvar a Nota Fiscal ao Alterar/Adicionar informações"_s, u"Salve a Nota Fiscal"_s,
-        platform::MessageIcon::Information);
-    control(u"cmd_SalvarNF_2"_s)->setFocus();
 }
 
 } // namespace invoicing

@@ -97,6 +97,8 @@ private:
     QWidget* buildControls();
     QWidget* buildSearch();
     void connectHeader();
+    // The header's combos and the customer's picks (Form_FATURAMENTOChoices.cpp).
+    void connectHeaderChoices();
     void buildItemFrame(QVBoxLayout* itemsLayout);
     void connectItemFrame();
     // The sales-order combos and frame feed the item frame: a picked line, a cleared product,
@@ -108,6 +110,7 @@ private:
     [[nodiscard]] bool changeInProgress() const;
     void Form_Load();
     void Form_Activate();
+    // Showing a stored invoice and clearing for the next (Form_FATURAMENTOShow.cpp).
     void CARREGA_NOTA(qint64 id);
     void showRow(const platform::Row& row);
     // The invoice total of that element as the notes page shows it; empty when none is stored.

@@ -29,7 +29,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string_view>
+#include <utility>
 
 namespace invoicing {
 
@@ -286,6 +288,7 @@ void InvoiceItemFrame::LIMPA_TEXT_NOTA_FISCAL_SAIDA_ITEM()
     m_cfop = InvoiceItemCfopState();
     m_writing = false;
     LIMPAR_COR_ALIQUOTAS_ICMS_SITUACOES();
+    markItemWorkedOut();
 }
 
 void InvoiceItemFrame::cmd_AdicionarItens_Click()
@@ -390,21 +393,61 @@ void InvoiceItemFrame::showTaxBoxes(const InvoiceItemTaxBoxes& boxes)
     m_writing = true;
     for (const auto& box : itemTaxBoxes()) {
         const QString name = QString::fromLatin1(box.name);
-        if (text(name) != boxes.*box.member)
+        if (text(name) != boxes.*box.member) {
             setControlText(control(name), boxes.*box.member);
+            // What the rules write is worked out.
+            m_workedOut.insert(name, text(name));
+        }
     }
     m_variables = boxes;
     m_writing = false;
 }
 
-void InvoiceItemFrame::runTaxSteps(const std::vector<InvoiceItemTaxStep>& steps)
+void InvoiceItemFrame::markWorkedOut()
 {
+    for (const auto& box : itemTaxBoxes()) {
+        const QString name = QString::fromLatin1(box.name);
+        m_workedOut.insert(name, text(name));
+    }
+}
+
+void InvoiceItemFrame::markItemWorkedOut()
+{
+    m_typed.clear();
+    markWorkedOut();
+}
+
+void InvoiceItemFrame::runTaxSteps(const std::vector<InvoiceItemTaxStep>& steps, const QString& changed)
+{
+    if (InvoiceItemTaxRules::typeableFigure(changed))
+        m_typed.insert(changed);
     if (steps.empty())
         return;
     auto boxes = taxBoxes();
+    // The figures the clerk typed that the change does not work out: kept through the run.
+    std::vector<std::pair<QString InvoiceItemTaxBoxes::*, QString>> kept;
+    for (auto typed = m_typed.begin(); typed != m_typed.end();) {
+        if (changed.isEmpty() || InvoiceItemTaxRules::workedOutFrom(*typed, changed, boxes)) {
+            typed = m_typed.erase(typed);
+            continue;
+        }
+        if (*typed != changed) {
+            const auto box = std::ranges::find_if(itemTaxBoxes(), [&](const TaxBox& b) { return QLatin1StringView(b.name) == *typed; });
+            kept.emplace_back(box->member, boxes.*box->member);
+        }
+        ++typed;
+    }
     InvoiceItemTaxRules rules(*m_lookups);
-    rules.run(steps, boxes);
+    // Put back after every step, a kept base is the one the later steps work its tax out from.
+    for (const InvoiceItemTaxStep step : steps) {
+        rules.run({ step }, boxes);
+        for (const auto& [member, figure] : kept)
+            boxes.*member = figure;
+    }
     showTaxBoxes(boxes);
+    // The whole chain starts from every box of the item: each is worked out as it stands.
+    if (steps.front() == InvoiceItemTaxStep::CALCULA_BASE_ITENS)
+        markWorkedOut();
     showNotices(rules.takeNotices());
 }
 

@@ -9,6 +9,8 @@
 #include "invoicing/SalesOrderBalances.h"
 
 #include <QColor>
+#include <QHash>
+#include <QSet>
 #include <QWidget>
 
 #include <map>
@@ -31,9 +33,10 @@ namespace invoicing {
 class InvoiceItemStDatabaseLookups;
 
 // The item half of the invoice window: the item list LstV_NFItens and the item frame
-// frame_AdicionarItens, in which one item at a time is entered. Every value or rate box,
-// when left, runs its steps of the tax rules over the frame's texts and shows what they
-// return; those writes start no further run.
+// frame_AdicionarItens, in which one item at a time is entered. A value or rate box left
+// showing other than the chain last worked out runs its steps of the tax rules over the
+// frame's texts and shows what they return; those writes start no further run. A base or a
+// tax the clerk typed stays through a run started by a box it is not worked out from.
 class InvoiceItemFrame : public QWidget {
     Q_OBJECT
 public:
@@ -88,7 +91,9 @@ public:
     // The frame's texts as the tax rules read them, with the window's own variables.
     [[nodiscard]] InvoiceItemTaxBoxes taxBoxes() const;
     // Runs the steps on the frame and writes back the boxes they changed.
-    void runTaxSteps(const std::vector<InvoiceItemTaxStep>& steps);
+    // The steps run after the clerk changed that box (none: the line or the item as a whole
+    // changed, and no typed figure is kept).
+    void runTaxSteps(const std::vector<InvoiceItemTaxStep>& steps, const QString& changed = {});
 
 signals:
     // The frame opened (true) or closed (false): the window locks its other tabs.
@@ -130,6 +135,10 @@ private:
     // The box's leaving runs boxLeft (its steps), as the clerk leaves it and at the save.
     void watchLeaving(QWidget* box);
     void boxLeft(const QString& name);
+    // Every tax box as it stands is worked out: the item loaded or cleared, or the whole chain run.
+    void markWorkedOut();
+    // The item loaded, cleared or its CFOP picked: no figure the clerk typed is kept either.
+    void markItemWorkedOut();
     void appendToInfAdProd(const QString& text);
     QWidget* control(const QString& name) const;
     platform::ComboBox* combo(const QString& name) const;
@@ -159,6 +168,14 @@ private:
     std::optional<QString> m_pedCliAsked;
     bool ItemPedCli_Inserido = false;
     bool m_writing = false;
+    // The text each tax box showed when the chain last worked it out (the chain's own write, the
+    // box's own steps run, the item loaded or cleared): leaving a box that still shows it works
+    // nothing out again, so a base or a tax the clerk typed stays while nothing it is worked out
+    // from changed.
+    QHash<QString, QString> m_workedOut;
+    // The bases and taxes the clerk typed over worked-out ones, until something they are worked
+    // out from changes, the item is loaded or cleared, or the CFOP or the order's line is picked.
+    QSet<QString> m_typed;
     // The item's CFOP: its codes, imposed rates and flags (a product pick keeps an imposed rate).
     InvoiceItemCfopState m_cfop;
 };

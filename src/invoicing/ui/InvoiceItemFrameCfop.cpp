@@ -60,6 +60,8 @@ void InvoiceItemFrame::cbo_CFOP_Item_Click(std::optional<qint64> idCfop)
     InvoiceItemTaxRules rules(*m_lookups);
     InvoiceItemCfopDefaults::cbo_CFOP_Item_Click(m_db, common::lookupCompany(), m_cfop, boxes, rules, idCfop);
     applyCfop(boxes);
+    // The pick ran the whole chain over the item's boxes.
+    markItemWorkedOut();
     showNotices(rules.takeNotices());
 }
 

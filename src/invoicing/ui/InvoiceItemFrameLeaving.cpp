@@ -1,6 +1,8 @@
 // The item entry's leaving handlers: each tax box, the NCM and the customer's order boxes run
 // their steps when the clerk leaves them, and the entry's save runs them again for a box typed
-// into and not left (platform::workOutBeforeSave).
+// into and not left (platform::workOutBeforeSave). A tax box's steps run only when the box shows
+// other than it did when the chain last worked it out: passing through a box, or leaving it as
+// it was, works nothing out again.
 #include "invoicing/ui/InvoiceItemFrame.h"
 
 #include "platform/widgets/WorkedOut.h"
@@ -32,7 +34,12 @@ void InvoiceItemFrame::boxLeft(const QString& name)
     if (m_writing)
         return;
     leftBox(name);
-    runTaxSteps(InvoiceItemTaxRules::stepsOnLeaving(name, taxBoxes()));
+    const QString shown = text(name);
+    if (const auto worked = m_workedOut.constFind(name); worked != m_workedOut.cend() && *worked == shown)
+        return;
+    runTaxSteps(InvoiceItemTaxRules::stepsOnLeaving(name, taxBoxes()), name);
+    // The change the clerk made here is worked out, whatever the steps wrote elsewhere.
+    m_workedOut.insert(name, text(name));
 }
 
 } // namespace invoicing

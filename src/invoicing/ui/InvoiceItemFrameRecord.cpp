@@ -89,6 +89,7 @@ bool InvoiceItemFrame::loadItem(qint64 idItem)
     m_writing = true;
     setControlText(control(u"cbo_Pedido"_s), loaded->cbo_Pedido);
     m_writing = false;
+    markItemWorkedOut();
     return true;
 }
 

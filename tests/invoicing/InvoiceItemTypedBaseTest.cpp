@@ -1,0 +1,224 @@
+// A base or a tax the clerk types into an invoice item stays through the boxes of the tax chain
+// passed on the way to SALVAR ITEM (a click into another box, Enter) and through a changed rate
+// it is not worked out from, and the save stores what the entry shows; a changed quantity or
+// price still works the bases out again. Driven in the main window's area with real clicks and
+// keys, on an item of the customer's order (2 × 12,50, ICMS 18 %, PIS 1,65 %).
+#include "InvoiceItemOrderFixture.h"
+#include "ScreenCheck.h"
+#include "WindowDriver.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollArea>
+
+#include <functional>
+#include <string>
+
+using namespace Qt::StringLiterals;
+using namespace invoice_money;
+using testing_support::find;
+
+namespace {
+
+class InvoiceItemTypedBase : public InvoiceItemOrderTest {
+protected:
+    InvoiceItemTypedBase()
+    {
+        // Room on the order's line for an item of each case.
+        db().execute(u"UPDATE PEDIDO_VENDA_ITENS SET Quantidade = ? WHERE ID_PEDIDO_VENDA_ITEM = ?"_s,
+            { QVariant::fromValue(dec("100")), m_line });
+        m_area.resize(testing_support::kScreenWidth, testing_support::kScreenHeight);
+        m_area.show();
+    }
+
+    // A window of its own, as the menu opens it afresh, on the invoice's items page with the
+    // order's line picked into a new item: quantity 2, the codes typed, PIS at 1,65 %.
+    void openItemOfTheOrder()
+    {
+        delete m_subWindow;
+        m_window = new invoicing::Form_FATURAMENTO;
+        m_subWindow = m_area.addSubWindow(m_window);
+        m_subWindow->resize(m_area.viewport()->size());
+        m_subWindow->show();
+        m_area.setActiveSubWindow(m_subWindow);
+        QApplication::setActiveWindow(&m_area);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_area));
+        window()->showInvoice(m_invoice);
+        ASSERT_TRUE(testing_support::clickTab(window(), u"SSTab1"_s, u"Itens"_s));
+        testing_support::click(window(), u"cmd_AdicionarItens"_s);
+        ASSERT_FALSE(frame()->isHidden());
+        QTest::qWait(20); // the entry settles once the click's own steps are over, as for a hand
+        testing_support::pickFromList(combo(u"cbo_Pedido"_s), QString::number(m_order));
+        testing_support::pickFromList(combo(u"cbo_Item_pedido"_s), u"1"_s);
+        testing_support::pickFromList(combo(u"cbo_DepositoEstoque"_s), u"Expedição"_s);
+        typeTheCodes();
+        typeOver(u"txt_Qtde"_s, u"2"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        typeOver(u"txt_PISItem"_s, u"1,65"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(text(u"txt_ValorTotal"_s), u"25,00"_s);
+    }
+
+    // A click into the box, scrolled into the entry's view first as the clerk scrolls to it.
+    QLineEdit* clickInto(const QString& name)
+    {
+        auto* box = find<QLineEdit>(window(), name);
+        find<QScrollArea>(window(), u"scroll_AdicionarItens"_s)->ensureWidgetVisible(box);
+        EXPECT_TRUE(testing_support::reachableOnScreen(box)) << name.toStdString();
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        EXPECT_EQ(QApplication::focusWidget(), box) << name.toStdString();
+        return box;
+    }
+
+    // The box's text replaced key by key, the focus left in it.
+    void typeOver(const QString& name, const QString& typed)
+    {
+        QLineEdit* box = clickInto(name);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        testing_support::typeKeys(box, typed);
+    }
+
+    // SALVAR ITEM, and the item it stored.
+    std::optional<platform::Row> saveItem()
+    {
+        const QVariant before = db().scalar(u"SELECT MAX(ID_NOTA_FISCAL_SAIDA_ITEM) FROM NOTA_FISCAL_SAIDA_ITENS"_s);
+        testing_support::click(window(), u"cmd_SalvarItem"_s);
+        EXPECT_TRUE(errors().isEmpty()) << errors().join(u'\n').toStdString();
+        return db().selectOne(u"SELECT VALOR_BC_ICMS, VALOR_ICMS, VALOR_BC_PIS, VALOR_PIS FROM NOTA_FISCAL_SAIDA_ITENS "
+                              u"WHERE ID_NOTA_FISCAL_SAIDA_ITEM > ? AND ID_NOTA_FISCAL_SAIDA = ?"_s,
+            { before.isNull() ? 0 : before.toLongLong(), m_invoice });
+    }
+
+    QMdiArea m_area;
+    QMdiSubWindow* m_subWindow = nullptr;
+};
+
+struct Stored {
+    const char* column;
+    const char* value;
+};
+
+void expectStored(const platform::Row& row, const Stored& stored)
+{
+    const platform::Decimal value = row.decimal(QString::fromLatin1(stored.column));
+    EXPECT_EQ(value, dec(stored.value)) << stored.column << " stored " << value.toSql().toStdString();
+}
+
+// The ICMS base, the PIS base or the ICMS typed, then another box of the chain passed on the
+// way to SALVAR ITEM: the typed figure and the tax on it are stored, the rest as the line gives.
+TEST_F(InvoiceItemTypedBase, TheTypedFigureAndItsTaxAreStoredAfterPassingThroughTheChain)
+{
+    const struct {
+        const char* box;
+        const char* typed;
+        Stored stored[4];
+    } typings[] = {
+        { "txt_BaseCalcICMSItem", "20",
+            { { "VALOR_BC_ICMS", "20" }, { "VALOR_ICMS", "3.60" }, { "VALOR_BC_PIS", "20.50" }, { "VALOR_PIS", "0.34" } } },
+        { "txt_BC_PIS_Item", "100",
+            { { "VALOR_BC_ICMS", "25" }, { "VALOR_ICMS", "4.50" }, { "VALOR_BC_PIS", "100" }, { "VALOR_PIS", "1.65" } } },
+        { "txt_ValICMSItem", "5,00",
+            { { "VALOR_BC_ICMS", "25" }, { "VALOR_ICMS", "5" }, { "VALOR_BC_PIS", "20.50" }, { "VALOR_PIS", "0.34" } } },
+    };
+    const struct {
+        const char* how;
+        std::function<void()> passOn;
+    } ways[] = {
+        { "a click into Valor Seguro", [this] { clickInto(u"txt_ValorSeguroItem"_s); } },
+        { "Enter", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); } },
+        { "Enter twice", [] {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+         } },
+    };
+    for (const auto& typing : typings) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(typing.box) + " typed, then " + way.how);
+            openItemOfTheOrder();
+            ASSERT_FALSE(HasFatalFailure());
+            const QString name = QString::fromLatin1(typing.box);
+            typeOver(name, QString::fromLatin1(typing.typed));
+            way.passOn();
+            ASSERT_NE(QApplication::focusWidget(), find<QLineEdit>(window(), name)) << "the typed box was left";
+            // The clerk passed on through the chain: nothing it is worked out from changed.
+            clickInto(u"txt_ValorSeguroItem"_s);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            const auto row = saveItem();
+            ASSERT_TRUE(row.has_value()) << "no item stored";
+            for (const Stored& stored : typing.stored)
+                expectStored(*row, stored);
+        }
+    }
+}
+
+// The bases typed, then the quantity or the price changed: every base is worked out again from
+// the line, and its tax with it.
+TEST_F(InvoiceItemTypedBase, AChangedQuantityOrPriceWorksTheBasesOutAgain)
+{
+    const struct {
+        const char* box;
+        const char* typed;
+        Stored stored[4];
+    } changes[] = {
+        { "txt_Qtde", "4", { { "VALOR_BC_ICMS", "50" }, { "VALOR_ICMS", "9" }, { "VALOR_BC_PIS", "41" }, { "VALOR_PIS", "0.68" } } },
+        { "txt_ValorUnitario", "10",
+            { { "VALOR_BC_ICMS", "20" }, { "VALOR_ICMS", "3.60" }, { "VALOR_BC_PIS", "16.40" }, { "VALOR_PIS", "0.27" } } },
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(std::string(change.box) + " changed");
+        openItemOfTheOrder();
+        ASSERT_FALSE(HasFatalFailure());
+        typeOver(u"txt_BaseCalcICMSItem"_s, u"7"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        typeOver(u"txt_BC_PIS_Item"_s, u"100"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        typeOver(QString::fromLatin1(change.box), QString::fromLatin1(change.typed));
+        clickInto(u"txt_ValorSeguroItem"_s);
+        const auto row = saveItem();
+        ASSERT_TRUE(row.has_value()) << "no item stored";
+        for (const Stored& stored : change.stored)
+            expectStored(*row, stored);
+    }
+}
+
+// A base or a tax typed, then a rate changed: a base not worked out from that rate stays and its
+// tax follows the rate, a typed tax not worked out from it stays; a base worked out from it (the PIS base is the line's less the ICMS at the
+// item's rate) is worked out again.
+TEST_F(InvoiceItemTypedBase, ATypedFigureStaysWhenARateItIsNotWorkedOutFromChanges)
+{
+    const struct {
+        const char* typedBox;
+        const char* typed;
+        const char* rateBox;
+        const char* rate;
+        Stored stored[4];
+    } cases[] = {
+        { "txt_BaseCalcICMSItem", "80", "txt_PISItem", "2",
+            { { "VALOR_BC_ICMS", "80" }, { "VALOR_ICMS", "14.40" }, { "VALOR_BC_PIS", "20.50" }, { "VALOR_PIS", "0.41" } } },
+        { "txt_BaseCalcICMSItem", "80", "txt_ICMS", "12",
+            { { "VALOR_BC_ICMS", "80" }, { "VALOR_ICMS", "9.60" }, { "VALOR_BC_PIS", "22" }, { "VALOR_PIS", "0.36" } } },
+        { "txt_ValICMSItem", "5,00", "txt_PISItem", "2",
+            { { "VALOR_BC_ICMS", "25" }, { "VALOR_ICMS", "5" }, { "VALOR_BC_PIS", "20.50" }, { "VALOR_PIS", "0.41" } } },
+        { "txt_BC_PIS_Item", "100", "txt_COFINSItem", "7,6",
+            { { "VALOR_BC_ICMS", "25" }, { "VALOR_ICMS", "4.50" }, { "VALOR_BC_PIS", "100" }, { "VALOR_PIS", "1.65" } } },
+        { "txt_BC_PIS_Item", "100", "txt_ICMS", "12",
+            { { "VALOR_BC_ICMS", "25" }, { "VALOR_ICMS", "3" }, { "VALOR_BC_PIS", "22" }, { "VALOR_PIS", "0.36" } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typedBox) + " typed, then " + c.rateBox + " changed");
+        openItemOfTheOrder();
+        ASSERT_FALSE(HasFatalFailure());
+        typeOver(QString::fromLatin1(c.typedBox), QString::fromLatin1(c.typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        typeOver(QString::fromLatin1(c.rateBox), QString::fromLatin1(c.rate));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        clickInto(u"txt_ValorSeguroItem"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        const auto row = saveItem();
+        ASSERT_TRUE(row.has_value()) << "no item stored";
+        for (const Stored& stored : c.stored)
+            expectStored(*row, stored);
+    }
+}
+
+} // namespace
