@@ -12,7 +12,7 @@
 // is named as storing nothing, where no save may store a change. No keeps the window and the
 // change on every way out, Yes leaves by one of them (taken in turn) storing nothing; the first
 // control of each kind set back asks nothing. The walk runs over the windows of a slice of the
-// menu (QUINTARA_TEST_SLICE; all of them without it; the windows no entry opens fall in one too),
+// menu (QUINTARA_TEST_SLICE; each in turn without it; the windows no entry opens fall in one too),
 // must reach the editors named for the slice, and prints what it reached. A census of the
 // slice's windows, made as the program makes them, names every editor with a save: each is
 // walked, or named with why not, so that a new one nobody walks fails.
@@ -493,11 +493,26 @@ private:
     QString m_editor;
 };
 
-TEST_F(Screens, EveryControlOfEveryEditorAsksExactlyWhenItsSaveStoresIt)
+// One walk for each slice, each on a database of its own as the slice's entry has it: run whole
+// (QUINTARA_TEST_SLICE unset), the binary walks them all in turn; an entry walks only its own.
+class EveryControl : public Screens, public ::testing::WithParamInterface<QString> {};
+
+std::vector<QString> sliceNames()
 {
-    const QString slice = qEnvironmentVariable("QUINTARA_TEST_SLICE");
+    std::vector<QString> names;
+    for (const auto& [name, cut] : testing_support::everyControlSlices())
+        names.push_back(name);
+    return names;
+}
+
+TEST_P(EveryControl, OfEveryEditorAsksExactlyWhenItsSaveStoresIt)
+{
+    const QString wanted = qEnvironmentVariable("QUINTARA_TEST_SLICE");
     const auto& slices = testing_support::everyControlSlices();
-    ASSERT_TRUE(slice.isEmpty() || slices.count(slice)) << "no slice " << slice.toStdString();
+    ASSERT_TRUE(wanted.isEmpty() || slices.count(wanted)) << "no slice " << wanted.toStdString();
+    if (!wanted.isEmpty() && wanted != GetParam())
+        GTEST_SKIP() << "this entry walks the slice " << wanted.toStdString();
+    const QString slice = GetParam();
     // Every window the program registers, the menu's in its order, then those no entry opens,
     // which fall outside the modules: each in a slice, so that the census below holds for a
     // window nobody listed.
@@ -517,7 +532,7 @@ TEST_F(Screens, EveryControlOfEveryEditorAsksExactlyWhenItsSaveStoresIt)
             if (cut.modules.contains(module) && place % cut.every == cut.first)
                 in = sliceName;
         EXPECT_FALSE(in.isEmpty()) << name.toStdString() << " (of the module \"" << module.toStdString() << "\") falls in no slice";
-        if (slice.isEmpty() || in == slice)
+        if (in == slice)
             windows << name;
     }
     ASSERT_FALSE(windows.isEmpty());
@@ -669,13 +684,14 @@ TEST_F(Screens, EveryControlOfEveryEditorAsksExactlyWhenItsSaveStoresIt)
     for (const QString& editor : walkedEditors)
         std::cout << "  u\"" << editor.toStdString() << "\"_s,\n";
     std::cout << std::flush;
-    if (slice.isEmpty())
-        return;
     const QStringList& named = slices.at(slice).editors;
     for (const QString& editor : named)
         EXPECT_TRUE(walkedEditors.contains(editor)) << "the editor " << editor.toStdString() << " was not walked";
     for (const QString& editor : walkedEditors)
         EXPECT_TRUE(named.contains(editor)) << "the editor " << editor.toStdString() << " was walked, and the slice does not name it";
 }
+
+INSTANTIATE_TEST_SUITE_P(Slices, EveryControl, ::testing::ValuesIn(sliceNames()),
+    [](const ::testing::TestParamInfo<QString>& info) { return info.param.toStdString(); });
 
 } // namespace
