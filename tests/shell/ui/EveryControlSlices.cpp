@@ -1,5 +1,7 @@
 #include "EveryControlSlices.h"
 
+#include <algorithm>
+
 namespace testing_support {
 
 using namespace Qt::StringLiterals;
@@ -169,6 +171,174 @@ const std::map<QString, QString>& notWalkedYet()
     // None: every editor with a save is reached and walked.
     static const std::map<QString, QString> named;
     return named;
+}
+
+const std::map<QString, QString>& undecidedControls()
+{
+    // Panels whose untouched save the walk cannot make run, even with every empty box filled (a
+    // valid document number, a kind ticked or an entry the filling does not give), and controls
+    // whose change the save refuses or reads otherwise (a date typed over, a figure with more
+    // places than its column).
+    static const std::map<QString, QString> named {
+        { u"Form_Bancos ⇢ first row chosen in lstv_Bancos ⇢ first row chosen in lstv_CCorrente ⇒ first row of LstV_Convenios [Frame_Convenio] · txt_ConvenioAPI_ID"_s,
+            u"its save, over the change, tells otherwise: Chave das credenciais não configurada."_s },
+        { u"Form_Bancos ⇢ first row chosen in lstv_Bancos ⇢ first row chosen in lstv_CCorrente ⇒ first row of LstV_Convenios [Frame_Convenio] · txt_ConvenioAPI_KEY"_s,
+            u"its save, over the change, tells otherwise: Chave das credenciais não configurada."_s },
+        { u"Form_Bancos ⇢ first row chosen in lstv_Bancos ⇢ first row chosen in lstv_CCorrente ⇒ first row of LstV_Convenios [Frame_Convenio] · txt_ConvenioAPI_Secret"_s,
+            u"its save, over the change, tells otherwise: Chave das credenciais não configurada."_s },
+        { u"Form_Certificado_Qualidade ⇒ first row of lstv_Certificados [frame_Adiciona_Certificado] · txt_Data_Certificado"_s,
+            u"its save, over the change, tells otherwise: A data informada em Data não é válida (use dd/mm/aaaa). O certificado não foi salvo."_s },
+        { u"Form_Cotacao ⇒ first row of ListV_Cotando [frame_AdicionarItens] · txt_Prazo_Entrega"_s,
+            u"its save, over the change, tells otherwise: A data informada em Prazo Entrega não é válida (use dd/mm/aaaa)."_s },
+        { u"Form_Cotacao ⇒ first row of ListV_Cotando [frame_AdicionarItens] · txt_Valor_Frete"_s,
+            u"its save, over the change, tells otherwise: O valor 1,007 de Valor Frete tem mais casas decimais do que as 2 do campo."_s },
+        { u"Form_Cotacao ⇒ first row of ListV_Cotando [frame_AdicionarItens] · txt_dt_cambio"_s,
+            u"its save, over the change, tells otherwise: A data informada em Dt.Cambio não é válida (use dd/mm/aaaa)."_s },
+        { u"Form_Cotacao ⇒ first row of ListV_Cotando [frame_AdicionarItens] · txt_vl_Unitario_Original"_s,
+            u"its save, over the change, tells otherwise: O valor 1,007 de Valor Unit.Orig. tem mais casas decimais do que as 2 do campo."_s },
+        { u"Form_Cotacao ⇒ first row of lstv_Cotacao [frame_AdicionarItens] · txt_Prazo_Entrega"_s,
+            u"its save, over the change, tells otherwise: A data informada em Prazo Entrega não é válida (use dd/mm/aaaa)."_s },
+        { u"Form_ENTIDADE → cmd_NovoRegistro [Form_ENTIDADE] · *"_s,
+            u"its untouched save is refused, even with every empty box filled: Preencha o campo Razão Social."_s },
+        { u"Form_ENTIDADE ⇒ first row of lstv_Entidades [Form_ENTIDADE] · *"_s,
+            u"its untouched save is refused, even with every empty box filled: Preencha o campo CNPJ/CPF."_s },
+        { u"Form_ENTIDADE ⇒ first row of lstv_Entidades ⇥ tab 2 of SSTab1 [SSTab1] · *"_s,
+            u"its untouched save is refused, even with every empty box filled: Preencha o campo CNPJ/CPF."_s },
+        { u"Form_EstoqueMovimentacaoDepositos ⇢ first entry chosen in cbo_deposito_1_origem ⇢ first entry chosen in cbo_deposito_2_destino ⇢ first row chosen in ListV_Item_Deposito_Dest [frm_Movimentacao] · *"_s,
+            u"its untouched save is refused, even with every empty box filled: Depósito com Saldo igual ou menor que Zero"_s },
+        { u"Form_Excecao_NCM → cmd_add_excecao [Frame_Impostos] · *"_s,
+            u"its untouched save is refused, even with every empty box filled: NCM Inválido. Reveja o NCM ou confirme se o mesmo já está cadastrado."_s },
+        { u"Form_FATURAMENTO → cmd_NovoRegistro [frame_Cabecalho] · cbo_Tipo_operacao"_s,
+            u"its save, over the change, tells otherwise: Campo(s) Obrigatório(s) em branco(s) | Verifique os campos:"_s },
+        { u"Form_FATURAMENTO ⇒ first row of LstV_CReceber [Frame_CReceber] · txt_ValorCReceber"_s,
+            u"its save, over the change, tells otherwise: O valor 180,007 de Valor tem mais casas decimais do que as 2 do campo."_s },
+        { u"Form_FATURAMENTO ⇒ first row of LstV_CReceber [Frame_CReceber] · txt_VencimentoCReceber"_s,
+            u"its save, over the change, tells otherwise: A data informada em Vencimento não é válida (use dd/mm/aaaa)."_s },
+        { u"Form_Financeiro ⇒ first row of lstv_Financeiro [Frame_DetalheTitulo] · txt_Acrescimo"_s,
+            u"its save, over the change, tells otherwise: O valor 0,007 de Acréscimo (+) tem mais casas decimais do que as 2 do campo."_s },
+        { u"Form_Financeiro ⇒ first row of lstv_Financeiro [Frame_DetalheTitulo] · txt_DataEmissao"_s,
+            u"its save, over the change, tells otherwise: A data informada em Dt. Emissão não é válida (use dd/mm/aaaa)."_s },
+        { u"Form_Financeiro ⇒ first row of lstv_Financeiro [Frame_DetalheTitulo] · txt_DataLancamento"_s,
+            u"its save, over the change, tells otherwise: A data informada em Dt. Lanç não é válida (use dd/mm/aaaa)."_s },
+        { u"Form_Financeiro ⇒ first row of lstv_Financeiro [Frame_DetalheTitulo] · txt_Desconto"_s,
+            u"its save, over the change, tells otherwise: O valor 0,007 de Desconto (-) tem mais casas decimais do que as 2 do campo."_s },
+        { u"Form_Financeiro ⇒ first row of lstv_Financeiro [Frame_DetalheTitulo] · txt_ValorTitulo"_s,
+            u"its save, over the change, tells otherwise: O valor 1196,917 de Valor do Título tem mais casas decimais do que as 2 do campo."_s },
+        { u"Form_Financeiro ⇒ first row of lstv_Financeiro [Frame_DetalheTitulo] · txt_Vencimento"_s,
+            u"its save, over the change, tells otherwise: A data informada em Vencimento não é válida (use dd/mm/aaaa)."_s },
+        { u"Form_Financeiro ⇒ first row of lstv_Financeiro ⇒ first row of LstV_Movimentacao [frame_Movimentos] · Opt_Lan_Mov_Acrescimo"_s,
+            u"its save, over the change, tells otherwise: Valor: o valor deve ser maior que zero."_s },
+        { u"Form_Financeiro ⇒ first row of lstv_Financeiro ⇒ first row of LstV_Movimentacao [frame_Movimentos] · Opt_Lan_Mov_Desconto"_s,
+            u"its save, over the change, tells otherwise: Valor: o valor deve ser maior que zero."_s },
+        { u"Form_Financeiro ⇒ first row of lstv_Financeiro ⇒ first row of LstV_Movimentacao [frame_Movimentos] · txt_DtBaixa"_s,
+            u"its save, over the change, tells otherwise: A data informada em Data Baixa não é válida (use dd/mm/aaaa)."_s },
+        { u"Form_Financeiro ⇒ first row of lstv_Financeiro ⇒ first row of LstV_Movimentacao [frame_Movimentos] · txt_Valor"_s,
+            u"its save, over the change, tells otherwise: O valor 1096,917 de Valor tem mais casas decimais do que as 2 do campo."_s },
+        { u"Form_Financeiro_Fluxo → cmd_AdicionaManual [Frame_SaldosManuais] · txt_DataSaldo"_s,
+            u"its save is refused with the control as it was and changed: Informe a Data e o Valor do Saldo."_s },
+        { u"Form_FormaPagamento → cmd_AddFormaPagamento [Frame_FormaPagamento] · *"_s,
+            u"its untouched save is refused, even with every empty box filled: Campos Vazios ou Nulos | Somente Taxa não é obrigatório. Todos os outros campos são obrigatórios."_s },
+        { u"Form_FormaPagamento ⇒ first row of lstv_FormaPagamento [Frame_FormaPagamento] · txt_JurosParcela"_s,
+            u"its save, over the change, tells otherwise: O valor 0,00007 de % de Juros por Parcela tem mais casas decimais do que as 4 do campo."_s },
+        { u"Form_Grupo_Empresas ⇢ first row chosen in lstv_GrupoEmpesarial ⇒ first row of List_EmpresasGrupo [frame_AddEmpresas] · *"_s,
+            u"its untouched save is refused, even with every empty box filled: Selecione uma empresa."_s },
+        { u"Form_ListaPrecos ⇒ first row of lstv_Listas [frm_Lista] · txt_DataAbertura"_s,
+            u"its save, over the change, tells otherwise: Adicione uma data do tipo DD/MM/AAAA no campo DT.Abertura."_s },
+        { u"Form_MaquinasEquipamentos ⇒ first row of lstv_MaquinasEquipamentos → cmd_AdicionarHistorico [frm_AdicionandoHistorico] · txt_DataParada"_s,
+            u"its save is refused with the control as it was and changed: Adicione uma Data Válida de Parada."_s },
+        { u"Form_MaquinasEquipamentos ⇒ first row of lstv_MaquinasEquipamentos ⇒ first row of LstV_Historico [frm_AdicionandoHistorico] · txt_DataParada"_s,
+            u"its save, over the change, tells otherwise: Adicione uma Data Válida de Parada."_s },
+        { u"Form_MaquinasEquipamentos ⇒ first row of lstv_MaquinasEquipamentos ⇒ first row of LstV_Historico [frm_AdicionandoHistorico] · txt_DataRetorno"_s,
+            u"its save, over the change, tells otherwise: A data informada em Dt.Liberação não é válida (use dd/mm/aaaa)."_s },
+        { u"Form_OF ⇒ first row of LstV_OP [frame_ApontamentoOP] · *"_s,
+            u"its untouched save is refused, even with every empty box filled: Adicione uma Quantidade, seja ela aprovada ou reprovada."_s },
+        { u"Form_Orcamento ⇒ first row of lstv_Orcamentos [frm_Cabecalho] · txt_prazo_orcamento"_s,
+            u"its save, over the change, tells otherwise: Adicione uma Data de Prazo Válida."_s },
+        { u"Form_Orcamento ⇒ first row of lstv_Orcamentos → cmd_AdicionarFollowup [Frame_FollowUp] · *"_s,
+            u"its untouched save is refused, even with every empty box filled: Adione um Texto para esse FollowUp."_s },
+        { u"Form_Orcamento ⇒ first row of lstv_Orcamentos ⇒ first row of lstv_Orcamento_Itens [Frame_ItemCotacao] · txt_Vl_Outras"_s,
+            u"its save, over the change, tells otherwise: O valor 0,007 de Despesas Div. tem mais casas decimais do que as 2 do campo."_s },
+        { u"Form_Orcamento ⇒ first row of lstv_Orcamentos ⇒ first row of lstv_Orcamento_Itens [Frame_ItemCotacao] · txt_Vl_Seguro"_s,
+            u"its save, over the change, tells otherwise: O valor 0,007 de Valor Seguro tem mais casas decimais do que as 2 do campo."_s },
+        { u"Form_Orcamento ⇒ first row of lstv_Orcamentos ⇒ first row of lstv_Orcamento_Itens [Frame_ItemCotacao] · txt_vl_Frete"_s,
+            u"its save, over the change, tells otherwise: O valor 0,007 de Valor Frete tem mais casas decimais do que as 2 do campo."_s },
+        { u"Form_PedidoCompras ⇢ first row chosen in lstv_Pedidos_Compra → cmd_NOVO_PedCompra_item [frame_add_PedCompra_Item] · txt_Prazo_Entrega"_s,
+            u"its save, over the change, tells otherwise: A data informada em Prazo Entrega não é válida (use dd/mm/aaaa)."_s },
+        { u"Form_PedidoVendas ⇒ first row of ListV_Pedido [Form_PedidoVendas] · txt_DataPedido"_s,
+            u"its save, over the change, tells otherwise: Adicione uma data do tipo DD/MM/AAAA no campo Dt. Pedido."_s },
+        { u"Form_PedidoVendas ⇒ first row of ListV_Pedido → cmd_AdicionarItens [Frame_AdicionarItens] · *"_s,
+            u"its untouched save is refused, even with every empty box filled: Selecione um Item"_s },
+        { u"Form_PedidoVendas ⇒ first row of ListV_Pedido ⇒ first row of LstV_PedidoVendasItens [Frame_AdicionarItens] · txt_PrazoEntrega"_s,
+            u"its save, over the change, tells otherwise: Adicione uma data do tipo DD/MM/AAAA no Prazo de Entrega."_s },
+        { u"Form_PedidoVendas ⇒ first row of ListV_Pedido ⇒ first row of LstV_PedidoVendasItens [Frame_AdicionarItens] · txt_ValorTotal"_s,
+            u"its save, over the change, tells otherwise: O valor 33,057 de Valor Total tem mais casas decimais do que as 2 do campo."_s },
+        { u"Form_RecebimentoMaterial → cmd_NovoRegistro [Form_RecebimentoMaterial] · *"_s,
+            u"its untouched save is refused, even with every empty box filled: A chave da nota fiscal difere de 44 dígitos."_s },
+        { u"Form_RecebimentoMaterial ⇒ first row of lstv_NFeRecebimento [Form_RecebimentoMaterial] · txt_Chave_NFe"_s,
+            u"its save, over the change, tells otherwise: A chave da nota fiscal difere de 44 dígitos."_s },
+        { u"Form_RecebimentoMaterial ⇒ first row of lstv_NFeRecebimento [Form_RecebimentoMaterial] · txt_DataEmissao"_s,
+            u"its save, over the change, tells otherwise: Data de Emissão inválida, Adicione uma Data Válida."_s },
+        { u"Form_RecebimentoMaterial ⇒ first row of lstv_NFeRecebimento → cmd_AdicionarItemManual [frame_AdicionarItens] · *"_s,
+            u"its untouched save is refused, even with every empty box filled: Depósito não Selecionado."_s },
+        { u"Form_RecebimentoMaterial ⇒ first row of lstv_NFeRecebimento ⇒ first row of lstv_Financeiro [Frame_Financeiro] · txt_Vencimento"_s,
+            u"its save, over the change, tells otherwise: Vencimento inválido: informe a data no formato dd/mm/aaaa."_s },
+        { u"Form_RecebimentoMaterial ⇒ first row of lstv_NFeRecebimento ⇥ tab 1 of SSTab1 [SSTab1] · txt_COFINS"_s,
+            u"its save, over the change, tells otherwise: O valor 0,007 de Valor COFINS tem mais casas decimais do que as 2 do campo."_s },
+        { u"Form_RecebimentoMaterial ⇒ first row of lstv_NFeRecebimento ⇥ tab 1 of SSTab1 [SSTab1] · txt_CSLL"_s,
+            u"its save, over the change, tells otherwise: O valor 0,007 de Valor CSLL tem mais casas decimais do que as 2 do campo."_s },
+        { u"Form_RecebimentoMaterial ⇒ first row of lstv_NFeRecebimento ⇥ tab 1 of SSTab1 [SSTab1] · txt_INSS"_s,
+            u"its save, over the change, tells otherwise: O valor 0,007 de Valor do INSS tem mais casas decimais do que as 2 do campo."_s },
+        { u"Form_RecebimentoMaterial ⇒ first row of lstv_NFeRecebimento ⇥ tab 1 of SSTab1 [SSTab1] · txt_IR"_s,
+            u"its save, over the change, tells otherwise: O valor 0,007 de Valor IR tem mais casas decimais do que as 2 do campo."_s },
+        { u"Form_RecebimentoMaterial ⇒ first row of lstv_NFeRecebimento ⇥ tab 1 of SSTab1 [SSTab1] · txt_ISS"_s,
+            u"its save, over the change, tells otherwise: O valor 0,007 de Valor ISS tem mais casas decimais do que as 2 do campo."_s },
+        { u"Form_RecebimentoMaterial ⇒ first row of lstv_NFeRecebimento ⇥ tab 1 of SSTab1 [SSTab1] · txt_PIS"_s,
+            u"its save, over the change, tells otherwise: O valor 0,007 de Valor PIS/PASEP tem mais casas decimais do que as 2 do campo."_s },
+        { u"Form_RecebimentoMaterial ⇒ first row of lstv_NFeRecebimento ⇥ tab 1 of SSTab1 [SSTab1] · txt_ValorFrete"_s,
+            u"its save, over the change, tells otherwise: O valor 0,007 de Valor Frete tem mais casas decimais do que as 2 do campo."_s },
+        { u"Form_RecebimentoMaterial ⇒ first row of lstv_NFeRecebimento ⇥ tab 1 of SSTab1 [SSTab1] · txt_ValorOutros"_s,
+            u"its save, over the change, tells otherwise: O valor 0,007 de Valor Outros tem mais casas decimais do que as 2 do campo."_s },
+        { u"Form_RecebimentoMaterial ⇒ first row of lstv_NFeRecebimento ⇥ tab 1 of SSTab1 [SSTab1] · txt_ValorSeguro"_s,
+            u"its save, over the change, tells otherwise: O valor 0,007 de Valor Seguro tem mais casas decimais do que as 2 do campo."_s },
+        { u"Form_VALES ⇒ first row of lstV_Vales [frame_AdicionarVales] · txt_DataVale"_s,
+            u"its save, over the change, tells otherwise: Adicione uma data do tipo DD/MM/AAAA no campo Data."_s },
+        { u"form_Requisicao → cmd_AdicionarItens [frame_AdicionarItens] · *"_s,
+            u"its untouched save is refused, even with every empty box filled: Adicione um Item válido."_s },
+    };
+    return named;
+}
+
+QStringList undecidedNamedOtherwise(const std::map<QString, QString>& found, const QStringList& walkedPanels)
+{
+    QStringList otherwise;
+    const std::map<QString, QString>& named = undecidedControls();
+    const auto namedFor = [&named](const QString& key) -> const QString* {
+        for (const QString& k : { key, key.section(u" · "_s, 0, 0) + u" · *"_s })
+            if (const auto it = named.find(k); it != named.end())
+                return &it->second;
+        return nullptr;
+    };
+    std::set<QString> panelsUndecided;
+    for (const auto& [key, why] : found) {
+        const QString* reason = namedFor(key);
+        if (!reason)
+            otherwise << key + u" is undecided ("_s + why + u"), and not named so"_s;
+        else if (!why.startsWith(*reason))
+            otherwise << key + u" is undecided because "_s + why + u", named because "_s + *reason;
+        else if (named.count(key) == 0)
+            panelsUndecided.insert(key.section(u" · "_s, 0, 0));
+    }
+    for (const auto& [key, reason] : named) {
+        const QString panel = key.section(u" · "_s, 0, 0);
+        const auto& slices = everyControlSlices();
+        if (std::none_of(slices.begin(), slices.end(), [&panel](const auto& slice) { return slice.second.editors.contains(panel); }))
+            otherwise << key + u", named as undecided, is on a panel no slice walks"_s;
+        if (!walkedPanels.contains(panel))
+            continue;
+        if (key.endsWith(u" · *"_s) ? !panelsUndecided.count(panel) : !found.count(key))
+            otherwise << key + u", named as undecided ("_s + reason + u"), is decided, or no control there is changed"_s;
+    }
+    return otherwise;
 }
 
 } // namespace testing_support

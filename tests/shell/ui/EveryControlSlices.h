@@ -7,6 +7,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 
 namespace testing_support {
 
@@ -31,5 +32,15 @@ struct Slice {
 // not reach it. Every other editor with a save is walked; what the walk finds in these is known
 // and waits on its own change, and the census prints them all.
 [[nodiscard]] const std::map<QString, QString>& notWalkedYet();
+
+// The controls the walk changes and cannot decide, each with the reason the walk tells (its
+// start), by "panel · control", the panel as FoundPanel::describe() names it; "panel · *" names
+// every control of a panel whose untouched save decides nothing. Every other control changed is
+// decided by its save: it stores the change, or stores nothing more.
+[[nodiscard]] const std::map<QString, QString>& undecidedControls();
+
+// Where what the walk found undecided (by "panel · control", with the reason it tells) and what
+// undecidedControls() names differ, over the panels walked: one sentence each.
+[[nodiscard]] QStringList undecidedNamedOtherwise(const std::map<QString, QString>& found, const QStringList& walkedPanels);
 
 } // namespace testing_support

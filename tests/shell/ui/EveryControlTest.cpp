@@ -1,22 +1,25 @@
 // Every control of every editor the walk finds (a panel with a button the program made to store
 // it: platform::madeFor(button, ButtonAction::Save)), changed alone by hand: a box typed into, a
 // combo's other entry chosen through its list, a check box ticked, an option chosen, a list's row
-// ticked, a pick through a search window. Leaving then asks exactly when the panel's save, pressed
-// instead, stores something other than an untouched save does (read in the database): a change
-// its save stores asks, and where the save decides, a change it stores nothing more of asks
-// nothing. Where the untouched save is refused (a box it requires is empty), the walk fills the
-// panel's empty boxes and combos first, for the save alone, so that the save itself decides. A
-// control still undecided (its save asks for a file, or stores differently each time) must ask,
-// unless its panel is one the walk names as storing nothing. No keeps the window and the change
-// on every way out, Yes leaves by one of them (taken in turn) storing nothing; the first control
-// of each kind set back asks nothing. The walk runs over the windows of a slice of the menu
-// (QUINTARA_TEST_SLICE; all of them without it; the windows no entry opens fall in one too),
+// ticked, a pick through a search window. The save is the oracle: pressed instead of leaving, it
+// stores the change (read in the database, against an untouched save) or it stores nothing more.
+// A change its save stores asks on leaving, No keeping it; a change it stores nothing of asks
+// nothing, whether or not the program marks the control as holding no work. Where the untouched
+// save is refused (a box it requires is empty), the walk fills the panel's other empty boxes and
+// combos as a clerk does, and compares the save over the change with the same filling's save
+// over the control as it was. What the save still cannot decide (it asks for a file, it stores
+// differently each time) is named with why (EveryControlSlices), and must ask, unless its window
+// is named as storing nothing, where no save may store a change. No keeps the window and the
+// change on every way out, Yes leaves by one of them (taken in turn) storing nothing; the first
+// control of each kind set back asks nothing. The walk runs over the windows of a slice of the
+// menu (QUINTARA_TEST_SLICE; each in turn without it; the windows no entry opens fall in one too),
 // must reach the editors named for the slice, and prints what it reached. A census of the
 // slice's windows, made as the program makes them, names every editor with a save: each is
-// walked, or named with why not (EveryControlSlices), so that a new one nobody walks fails.
+// walked, or named with why not, so that a new one nobody walks fails.
 #include "EditorCensus.h"
 #include "EveryControlSlices.h"
 #include "MouseWork.h"
+#include "SaveEffects.h"
 #include "ScreensFixture.h"
 #include "StoredState.h"
 #include "WindowDriver.h"
@@ -51,9 +54,18 @@ using namespace Qt::StringLiterals;
 using platform::DialogAnswer;
 using testing_support::FoundPanel;
 using testing_support::Made;
-using testing_support::Screens;
-using testing_support::Way;
+using testing_support::Saved;
+using testing_support::Volatile;
+using testing_support::controlsOf;
+using testing_support::normalized;
+using testing_support::pressSave;
+using testing_support::refused;
 using testing_support::saveOf;
+using testing_support::Screens;
+using testing_support::storedWhereSavesVary;
+using testing_support::toldSuccess;
+using testing_support::volatileBetween;
+using testing_support::Way;
 
 // The module of the menu that opens the window: the first entry's.
 QString moduleOf(const QString& window)
@@ -63,181 +75,6 @@ QString moduleOf(const QString& window)
             const shell::MainMenuEntry* title = shell::moduleTitleOf(entry);
             return title ? title->nameText() : QString();
         }
-    return {};
-}
-
-// The columns two untouched saves in a row store differently (a key, a number handed out, a
-// time): they say nothing of a change. "*" for a table whose row count differs. A table only one
-// of them wrote was written once (a record stored as the window shows it): the later save is the
-// one a change is compared with.
-using Volatile = std::set<std::pair<QString, QString>>;
-
-Volatile volatileBetween(const testing_support::StoredEffect& one, const testing_support::StoredEffect& other)
-{
-    Volatile found;
-    for (const auto& [group, rows] : other.rows) {
-        const auto a = one.rows.find(group);
-        if (a == one.rows.end())
-            continue;
-        if (a->second.size() != rows.size()) {
-            found.insert({ group, u"*"_s });
-            continue;
-        }
-        for (qsizetype row = 0; row < rows.size(); ++row)
-            for (qsizetype column = 0; column < rows[row].size() && column < a->second[row].size(); ++column)
-                if (a->second[row][column] != rows[row][column])
-                    found.insert({ group, rows[row][column].section(u'=', 0, 0) });
-    }
-    return found;
-}
-
-QStringList normalized(const testing_support::StoredEffect& effect, const Volatile& unsteady)
-{
-    QStringList texts;
-    for (const auto& [group, rows] : effect.rows) {
-        if (unsteady.count({ group, u"*"_s })) {
-            texts << group + u" (rows vary)"_s;
-            continue;
-        }
-        for (const QStringList& row : rows) {
-            QStringList values;
-            for (const QString& value : row)
-                values << (unsteady.count({ group, value.section(u'=', 0, 0) }) ? value.section(u'=', 0, 0) + u"=…"_s : value);
-            texts << group + u' ' + values.join(u'|');
-        }
-    }
-    texts.sort();
-    return texts;
-}
-
-// Whether the text a change shows was stored in a column that two untouched saves fill
-// differently (a new record's number typed over the one handed out): masked, it would read as
-// stored by any save.
-bool storedWhereSavesVary(const testing_support::StoredEffect& effect, const Volatile& unsteady, const QString& shown)
-{
-    if (shown.trimmed().isEmpty())
-        return false;
-    for (const auto& [group, rows] : effect.rows)
-        for (const QStringList& row : rows)
-            for (const QString& value : row)
-                if (unsteady.count({ group, value.section(u'=', 0, 0) }) && value.section(u'=', 1) == shown)
-                    return true;
-    return false;
-}
-
-// A save pressed: what it stored, and what it told.
-struct Saved {
-    testing_support::StoredEffect effect;
-    QStringList told;
-    // It asked for something the walk cannot give (a file, a text): nothing can be said of it.
-    bool unanswered = false;
-};
-
-Saved pressSave(testing_support::StoredState& stored, QPushButton* save)
-{
-    Saved saved;
-    testing_support::QuestionsOnScreen questions;
-    // Every question of the save answered as a clerk who wants it stored does.
-    for (int i = 0; i < 6; ++i)
-        questions->answerMessage(DialogAnswer::Yes);
-    saved.effect = stored.around([&] {
-        try {
-            QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
-            QApplication::processEvents();
-        } catch (const std::logic_error&) {
-            saved.unanswered = true;
-        }
-    });
-    saved.told = testing_support::messageTexts(*questions);
-    return saved;
-}
-
-bool toldSuccess(const QStringList& told)
-{
-    return std::all_of(told.begin(), told.end(), [](const QString& text) {
-        return text.contains(u"sucesso"_s, Qt::CaseInsensitive) || text.contains(u"salvo"_s, Qt::CaseInsensitive);
-    });
-}
-
-// The controls of the part a hand can change, in the order the window made them.
-QList<QWidget*> controlsOf(QWidget* part)
-{
-    QList<QWidget*> found;
-    for (QWidget* control : part->findChildren<QWidget*>())
-        if (testing_support::changeableByHand(control))
-            found << control;
-    return found;
-}
-
-// Whether the box takes a date, by the name the window gives it (a date, a term, a due day).
-bool takesADate(const QWidget* box)
-{
-    const QString name = box->objectName().toLower();
-    return name.contains(u"data"_s) || name.contains(u"dt"_s) || name.contains(u"prazo"_s) || name.contains(u"venc"_s)
-        || name.contains(u"emissao"_s);
-}
-
-// The business window holding the part: the one in the main window's area, else its own window.
-QWidget* businessWindowOf(QWidget* part)
-{
-    for (QWidget* w = part; w; w = w->parentWidget())
-        if (testing_support::frameOf(w))
-            return w;
-    return part->window();
-}
-
-// A box beside the button (in the row they share) shows nothing: a supplier chosen only through
-// its search, say.
-bool besideAnEmptyBox(const QWidget* button)
-{
-    const QList<QLineEdit*> row = button->parentWidget()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly);
-    return std::any_of(row.begin(), row.end(), [](const QLineEdit* box) { return box->isVisible() && box->text().isEmpty(); });
-}
-
-// What the panel's save requires, filled in as a clerk fills a new record, for the save alone:
-// every empty box typed into ("1", or a date where the box takes one), every empty combo given
-// its last entry through its list, and every search beside an empty box given its first row, all
-// but the control under test, whose change (a "7" typed, the first entry chosen) is then never
-// what the filling would have put there; the clerk then leaves the last box for the panel's edge.
-// A question the filling asks (a postcode looked up) is answered No.
-void fillRequired(QWidget* part, const QWidget* except)
-{
-    testing_support::QuestionsOnScreen questions;
-    questions.answerOtherQuestions(testing_support::kLeavingQuestion, DialogAnswer::No);
-    for (const QPointer<QWidget>& control : [part] {
-             QList<QPointer<QWidget>> held;
-             for (QWidget* c : controlsOf(part))
-                 held << c;
-             return held;
-         }()) {
-        if (control.isNull() || control == except || !control->isVisible() || !control->isEnabled())
-            continue;
-        try {
-            if (auto* box = qobject_cast<QLineEdit*>(control.data()); box && box->text().isEmpty()) {
-                QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
-                QTest::keyClicks(box, takesADate(box) ? u"20/03/2025"_s : u"1"_s);
-            } else if (auto* combo = qobject_cast<platform::ComboBox*>(control.data());
-                       combo && combo->currentText().isEmpty() && combo->count() > 0 && !combo->itemText(combo->count() - 1).isEmpty()) {
-                testing_support::pickFromList(combo, combo->itemText(combo->count() - 1));
-            } else if (qobject_cast<QPushButton*>(control.data()) && besideAnEmptyBox(control)) {
-                // The only button a hand changes a record with is a search.
-                (void)testing_support::changeByHand(businessWindowOf(part), part, control);
-            }
-        } catch (const std::logic_error&) {
-            // A question the walk cannot answer: the box is left as it is.
-        }
-        QApplication::processEvents();
-    }
-    if (part && part->isVisible())
-        QTest::mouseClick(part, Qt::LeftButton, {}, QPoint(1, 1));
-    QApplication::processEvents();
-}
-
-// What fillRequired types into the box when it is empty; empty for any other control.
-QString filledValueOf(const QWidget* control)
-{
-    if (const auto* box = qobject_cast<const QLineEdit*>(control))
-        return takesADate(box) ? u"20/03/2025"_s : u"1"_s;
     return {};
 }
 
@@ -300,6 +137,8 @@ struct Tally {
     std::size_t stored = 0;
     std::size_t storedNothing = 0;
     std::size_t undecided = 0;
+    // Why each control undecided is so, by "panel · control".
+    std::map<QString, QString> undecidedWhy;
     // "panel: control" of each fault, by what went wrong.
     std::map<std::string, QStringList> faults;
 };
@@ -336,7 +175,8 @@ public:
             } else {
                 m_filled = false;
                 judgeUntouched(untouched);
-                m_undecidedWhy = u"its untouched save is refused, even with every empty box filled: "_s + untouched[1].told.join(u" | "_s);
+                m_undecidedWhy = u"its untouched save is refused, even with every empty box filled: "_s + untouched[1].told.join(u" | "_s)
+                    + u" / filled: "_s + filled[1].told.join(u" | "_s);
             }
         }
         std::cout << m_panel.describe() << ": " << found.size() << " controls, saved by "
@@ -353,7 +193,6 @@ public:
         SCOPED_TRACE(name.toStdString() + " (" + kind.toStdString() + ")");
         const std::string line = "  " + name.toStdString() + " (" + kind.toStdString() + "): ";
         Reached reached = reachControl(m_walk, m_panel, index, name);
-        const bool markedBefore = reached.control && platform::marksNoWork(reached.control);
         std::optional<Made> made = changeAfresh(m_stored, reached);
         if (!made) {
             std::cout << line << "no change by hand" << std::endl;
@@ -361,58 +200,72 @@ public:
         }
         ++m_tally.changed;
         const QString changedText = made->shown();
-        // On a panel the walk fills, only a one-line box typed into is decided: a choice moves what
-        // the filling chose with it (a product's code and description, the list an option offers),
-        // and one the program took as no work as it answered the change only chose what a list
-        // shows.
-        if (auto* form = qobject_cast<platform::FormBase*>(reached.window.data()))
-            (void)form->hasUnsavedChanges(); // the program's answer to the change, judged
-        const bool onlyChose = !markedBefore && reached.control && platform::marksNoWork(reached.control);
-        const bool filledUndecided = m_filled && (onlyChose || filledValueOf(reached.control).isEmpty() || changedText == filledValueOf(reached.control));
         // Every way out over the change, the first taken in turn: No keeps it.
         const auto [asks, open] = leaveAnsweringNo(reached, *made, turn);
-        // The save pressed instead: in the same window where No kept it, else on the panel
-        // reached again (where the walk fills what the save requires, filled first, so that the
-        // filling never writes over the change: a description copied into another box).
+        // The save pressed instead, and what it is compared with: the panel's untouched save; on
+        // a panel the walk fills, the save of the panel filled the same way with the control
+        // left as it was, so that what the filling chose, and what a choice moves with it, is
+        // the same on both sides.
         Saved saved;
+        QString savedText = changedText;
+        QStringList base = m_base;
+        QStringList baseTold = m_told;
         const bool savedThere = open && reached.part && saveOf(reached.part) && !m_filled;
         if (savedThere) {
             saved = pressSave(m_stored, saveOf(reached.part));
         } else {
             m_walk.closeAll();
+            if (m_filled) {
+                const Saved beside = saveFilledBeside(index, name);
+                base = normalized(beside.effect, m_unsteady);
+                baseTold = beside.told;
+            }
             const Reached again = reachControl(m_walk, m_panel, index, name);
             if (m_filled && again.part)
-                fillRequired(again.part, again.control);
-            if (!changeAfresh(m_stored, again) || !saveOf(again.part)) {
+                testing_support::fillRequired(again.part, again.control);
+            const std::optional<Made> madeAgain = changeAfresh(m_stored, again);
+            if (!madeAgain || !saveOf(again.part)) {
                 std::cout << line << (asks ? "asks" : "asks nothing") << ", not changed again for its save" << std::endl;
-                ++m_tally.undecided;
-                expectAsksWhereUndecided(asks, name, u"not changed again for its save"_s);
+                undecided(asks, name, u"not changed again for its save"_s);
                 m_walk.closeAll();
                 return;
             }
+            // What the change shows this time (a new record's number is handed out afresh).
+            savedText = madeAgain->shown();
             saved = pressSave(m_stored, saveOf(again.part));
         }
         m_walk.closeAll();
         const QStringList effect = normalized(saved.effect, m_unsteady);
-        const bool stores = !filledUndecided && (effect != m_base || storedWhereSavesVary(saved.effect, m_unsteady, changedText));
-        const bool storesNothing = !stores && !filledUndecided && m_decides && !saved.unanswered && saved.told == m_told;
+        const bool stores = !saved.unanswered && (effect != base || storedWhereSavesVary(saved.effect, m_unsteady, savedText));
+        const bool storesNothing = !stores && m_decides && !saved.unanswered && saved.told == baseTold && (m_filled ? !base.isEmpty() || toldSuccess(baseTold) : true);
         std::cout << line << (asks ? "asks" : "asks nothing") << ", its save "
                   << (stores ? "stores it" : storesNothing ? "stores nothing more" : "tells nothing sure") << std::endl;
-        ++(stores ? m_tally.stored : storesNothing ? m_tally.storedNothing : m_tally.undecided);
-        if (stores && !asks) {
-            ADD_FAILURE() << "its save stores the change, and leaving drops it without asking: " << effect.join(u"; "_s).toStdString();
-            note("drops a change its save stores, without asking", name);
-        }
-        if (storesNothing && asks) {
-            ADD_FAILURE() << "leaving asks, yet its save stores nothing more than untouched";
-            note("asks over nothing its save stores", name);
-        }
-        if (!stores && !storesNothing && !(filledUndecided && onlyChose))
-            expectAsksWhereUndecided(asks, name,
-                filledUndecided         ? u"on the panel the walk fills, only a one-line box typed into is decided"_s
-                : !m_decides            ? m_undecidedWhy
+        if (const std::optional<QString> nothing = testing_support::storesNothing(m_panel.window, m_panel.shownPanel)) {
+            // A window named as storing nothing: whatever leaving does, no save of it stores a
+            // change.
+            ++(stores ? m_tally.stored : m_tally.storedNothing);
+            if (stores) {
+                ADD_FAILURE() << "its window is named as storing nothing (" << nothing->toStdString() << "), and its save stores the change: "
+                              << effect.join(u"; "_s).toStdString();
+                note("stored in a window named as storing nothing", name);
+            }
+        } else if (stores || storesNothing) {
+            ++(stores ? m_tally.stored : m_tally.storedNothing);
+            if (stores && !asks) {
+                ADD_FAILURE() << "its save stores the change, and leaving drops it without asking: " << effect.join(u"; "_s).toStdString();
+                note("drops a change its save stores, without asking", name);
+            }
+            if (storesNothing && asks) {
+                ADD_FAILURE() << "leaving asks, yet its save stores nothing more than untouched";
+                note("asks over nothing its save stores", name);
+            }
+        } else {
+            undecided(asks, name,
+                !m_decides              ? m_undecidedWhy
                     : saved.unanswered ? u"its save asks for what the walk cannot give (a file, a text)"_s
+                    : saved.told == baseTold ? u"its save is refused with the control as it was and changed: "_s + saved.told.join(u" | "_s)
                                        : u"its save, over the change, tells otherwise: "_s + saved.told.join(u" | "_s));
+        }
         if (!asks)
             return;
         if (savedThere)
@@ -436,7 +289,7 @@ private:
                 for (QWidget* control : controlsOf(shown))
                     *found << std::pair { control->objectName(), kindOf(control) };
             if (m_filled && shown)
-                fillRequired(shown, nullptr);
+                testing_support::fillRequired(shown, nullptr);
             QPushButton* button = shown ? saveOf(shown) : nullptr;
             if (!button && reached)
                 std::cout << m_panel.describe() << ": its untouched save pressed, the panel is not reached again" << std::endl;
@@ -465,15 +318,13 @@ private:
                                                  : u"its untouched save is refused: "_s + untouched[1].told.join(u" | "_s);
     }
 
-    // Stored nothing, told no success, and asked for nothing the walk cannot give.
-    static bool refused(const Saved& saved)
-    {
-        return !saved.unanswered && saved.effect.empty() && !toldSuccess(saved.told);
-    }
 
-    // A control the walk cannot decide must ask, unless its panel's window stores nothing.
-    void expectAsksWhereUndecided(bool asks, const QString& name, const QString& why)
+    // A control the walk cannot decide: named with why, and it must ask unless its panel's window
+    // stores nothing.
+    void undecided(bool asks, const QString& name, const QString& why)
     {
+        ++m_tally.undecided;
+        m_tally.undecidedWhy[QString::fromStdString(m_panel.describe()) + u" · "_s + name] = why.simplified();
         if (asks)
             return;
         if (const std::optional<QString> nothing = testing_support::storesNothing(m_panel.window, m_panel.shownPanel)) {
@@ -482,6 +333,21 @@ private:
         }
         ADD_FAILURE() << "undecided (" << why.toStdString() << "), and leaving asks nothing";
         note("undecided, and asks nothing", name);
+    }
+
+    // The panel reached afresh, filled as for a change of the control but the control left as it
+    // was, and saved.
+    Saved saveFilledBeside(qsizetype index, const QString& name)
+    {
+        const Reached beside = reachControl(m_walk, m_panel, index, name);
+        Saved saved;
+        if (beside.part && beside.control) {
+            testing_support::fillRequired(beside.part, beside.control);
+            if (QPushButton* save = saveOf(beside.part))
+                saved = pressSave(m_stored, save);
+        }
+        m_walk.closeAll();
+        return saved;
     }
 
     void note(const std::string& fault, const QString& name)
@@ -627,11 +493,26 @@ private:
     QString m_editor;
 };
 
-TEST_F(Screens, EveryControlOfEveryEditorAsksExactlyWhenItsSaveStoresIt)
+// One walk for each slice, each on a database of its own as the slice's entry has it: run whole
+// (QUINTARA_TEST_SLICE unset), the binary walks them all in turn; an entry walks only its own.
+class EveryControl : public Screens, public ::testing::WithParamInterface<QString> {};
+
+std::vector<QString> sliceNames()
 {
-    const QString slice = qEnvironmentVariable("QUINTARA_TEST_SLICE");
+    std::vector<QString> names;
+    for (const auto& [name, cut] : testing_support::everyControlSlices())
+        names.push_back(name);
+    return names;
+}
+
+TEST_P(EveryControl, OfEveryEditorAsksExactlyWhenItsSaveStoresIt)
+{
+    const QString wanted = qEnvironmentVariable("QUINTARA_TEST_SLICE");
     const auto& slices = testing_support::everyControlSlices();
-    ASSERT_TRUE(slice.isEmpty() || slices.count(slice)) << "no slice " << slice.toStdString();
+    ASSERT_TRUE(wanted.isEmpty() || slices.count(wanted)) << "no slice " << wanted.toStdString();
+    if (!wanted.isEmpty() && wanted != GetParam())
+        GTEST_SKIP() << "this entry walks the slice " << wanted.toStdString();
+    const QString slice = GetParam();
     // Every window the program registers, the menu's in its order, then those no entry opens,
     // which fall outside the modules: each in a slice, so that the census below holds for a
     // window nobody listed.
@@ -651,7 +532,7 @@ TEST_F(Screens, EveryControlOfEveryEditorAsksExactlyWhenItsSaveStoresIt)
             if (cut.modules.contains(module) && place % cut.every == cut.first)
                 in = sliceName;
         EXPECT_FALSE(in.isEmpty()) << name.toStdString() << " (of the module \"" << module.toStdString() << "\") falls in no slice";
-        if (slice.isEmpty() || in == slice)
+        if (in == slice)
             windows << name;
     }
     ASSERT_FALSE(windows.isEmpty());
@@ -753,6 +634,11 @@ TEST_F(Screens, EveryControlOfEveryEditorAsksExactlyWhenItsSaveStoresIt)
     for (const auto& [fault, where] : tally.faults)
         std::cout << fault << ":\n  " << where.join(u"\n  "_s).toStdString() << std::endl;
     EXPECT_GE(tally.editors, 1U) << "no editor reached";
+    // What stays undecided, each with why, as named.
+    for (const auto& [where, why] : tally.undecidedWhy)
+        std::cout << "undecided: { u\"" << where.toStdString() << "\"_s, u\"" << why.toStdString() << "\"_s }," << std::endl;
+    for (const QString& otherwise : testing_support::undecidedNamedOtherwise(tally.undecidedWhy, walkedEditors))
+        ADD_FAILURE() << otherwise.toStdString();
 
     // Every editor of the census walked, but those whose window the walk names as storing nothing.
     QStringList excepted;
@@ -798,13 +684,14 @@ TEST_F(Screens, EveryControlOfEveryEditorAsksExactlyWhenItsSaveStoresIt)
     for (const QString& editor : walkedEditors)
         std::cout << "  u\"" << editor.toStdString() << "\"_s,\n";
     std::cout << std::flush;
-    if (slice.isEmpty())
-        return;
     const QStringList& named = slices.at(slice).editors;
     for (const QString& editor : named)
         EXPECT_TRUE(walkedEditors.contains(editor)) << "the editor " << editor.toStdString() << " was not walked";
     for (const QString& editor : walkedEditors)
         EXPECT_TRUE(named.contains(editor)) << "the editor " << editor.toStdString() << " was walked, and the slice does not name it";
 }
+
+INSTANTIATE_TEST_SUITE_P(Slices, EveryControl, ::testing::ValuesIn(sliceNames()),
+    [](const ::testing::TestParamInfo<QString>& info) { return info.param.toStdString(); });
 
 } // namespace
