@@ -3,6 +3,7 @@
 // and on a return alike. What the NF-e text and the bookkeeping file of the exits carry adds up
 // with their items (the NF-e's total of returned IPI is its items' sum, here none), and the sale
 // bills only what its items give.
+#include "OwnDesktop.h"
 #include "RoadFixture.h"
 #include "RoadSale.h"
 
@@ -43,24 +44,6 @@ const QString kReturnedIpiBox = u"TXT_TOTAL_NF_17"_s;
 const QString kReturn = u"4 - Devolução de Mecadoria"_s;
 // The access key of the sale the return gives back (its check digit right).
 const QString kReturnedSale = u"35240304252011000110550010000001231000001231"_s;
-
-// The copy the NF-e run leaves on the desktop goes to a desktop of the test's own.
-class OwnDesktop {
-public:
-    OwnDesktop()
-        : m_realHome(qgetenv("HOME"))
-    {
-        qputenv("HOME", m_home.path().toUtf8());
-        QDir(m_home.path()).mkpath(u"Desktop"_s);
-    }
-    ~OwnDesktop() { qputenv("HOME", m_realHome); }
-    OwnDesktop(const OwnDesktop&) = delete;
-    OwnDesktop& operator=(const OwnDesktop&) = delete;
-
-private:
-    QTemporaryDir m_home;
-    QByteArray m_realHome;
-};
 
 // An amount of the bookkeeping file (decimal comma); an empty field is none.
 Decimal efdAmount(const QString& field)

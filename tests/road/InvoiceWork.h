@@ -3,6 +3,7 @@
 // boxes shown and stored).
 #pragma once
 
+#include "OwnDesktop.h"
 #include "RoadFixture.h"
 #include "RoadSale.h"
 
@@ -35,24 +36,6 @@ inline const QString kSaveFirst = u"Salve Primeiramente o Cabeçalho da Nota Fis
 inline const QString kWritten = u"TXT GERADO COM EXITO"_s;
 inline const QString kNotesTab = u"Observações | Cancelamento | Totais"_s;
 inline const QString kNotes = u"Entregar pela manha, portao 2"_s;
-
-// The copy the NF-e run leaves on the desktop goes to a desktop of the test's own.
-class OwnDesktop {
-public:
-    OwnDesktop()
-        : m_realHome(qgetenv("HOME"))
-    {
-        qputenv("HOME", m_home.path().toUtf8());
-        QDir(m_home.path()).mkpath(u"Desktop"_s);
-    }
-    ~OwnDesktop() { qputenv("HOME", m_realHome); }
-    OwnDesktop(const OwnDesktop&) = delete;
-    OwnDesktop& operator=(const OwnDesktop&) = delete;
-
-private:
-    QTemporaryDir m_home;
-    QByteArray m_realHome;
-};
 
 // The invoice of the sales road, its titles raised, in its window.
 class InvoiceWork : public Road {
