@@ -173,6 +173,25 @@ TEST_F(ItemWindow, NcmCodeFillsRateAndAliasOrIsReportedMissing)
     EXPECT_TRUE(find<platform::ComboBox>(window.get(), u"cbo_ncm_alias"_s)->currentText().isEmpty());
 }
 
+// "NCM" lists the codes of the register: its arrow opens them at one press (an arrow over no
+// entry opened nothing), and a code picked fills in its alias and IPI rate as the box is left, as
+// a code typed does (above).
+TEST_F(ItemWindow, TheNcmArrowOpensTheCodesAndAPickFillsTheAliasAndRate)
+{
+    run.db().insert(u"NCM"_s, u"ID_NCM"_s,
+        {{u"NCM"_s, u"QX000001"_s}, {u"ALIAS"_s, u"PARAFUSOS"_s},
+            {u"ALIQUOTA_IPI"_s, QVariant::fromValue(platform::Decimal::fromUnscaled(65, 1))}, {u"EXCLUIDO"_s, false}});
+    auto window = openWindow();
+    click(window.get(), u"cmd_NovoRegistro"_s);
+    auto* ncm = find<platform::ComboBox>(window.get(), u"cbo_NCM"_s);
+    EXPECT_TRUE(testing_support::opensAtOnePressOnItsArrow(ncm));
+    testing_support::pickFromList(ncm, u"QX000001"_s);
+    leave(ncm);
+    EXPECT_EQ(find<platform::ComboBox>(window.get(), u"cbo_ncm_alias"_s)->currentText(), u"PARAFUSOS"_s);
+    EXPECT_EQ(find<QLineEdit>(window.get(), u"txt_IPI"_s)->text(), u"6,5"_s);
+    EXPECT_TRUE(dialogs->messages().empty());
+}
+
 // A lookup that fails inside the box's own event is shown; the window goes on working.
 TEST_F(ItemWindow, ADatabaseErrorInAnNcmLookupIsShownAndTheWindowStaysUsable)
 {

@@ -154,8 +154,12 @@ bool pressAndReleaseOnArrow(QComboBox* combo)
     if (!window)
         return false;
     const QPoint at = combo->mapTo(combo->window(), arrowOf(combo));
-    QTest::mousePress(window, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+    // One click, the release straight after the press, as a hand clicks: a release let go after
+    // the double-click interval, as the list's own timer tells it, is a hand held down and let go
+    // beside the list, which closes it. Pressed and released apart, with the events handled
+    // between them, a busy machine holding the test back that long made the release close the
+    // list the press had just opened.
+    QTest::mouseClick(window, Qt::LeftButton, {}, at);
     QApplication::processEvents();
     return true;
 }
@@ -202,11 +206,14 @@ void pickFromList(platform::ComboBox* combo, const QString& text)
     const QPoint point = view->viewport()->mapTo(popup, view->visualRect(entry).center());
     ASSERT_NE(popup->windowHandle(), nullptr);
     // The hand travels from the arrow to the entry, and the window system delivers that move
-    // before the press there: a list opened by a press takes the release at once then. Only an
-    // entry under the arrow itself is picked after the double-click interval, as a still hand.
+    // before the press there: a list opened by a press takes the release at once then. An entry
+    // under the arrow itself the hand reaches across the list, moving aside first: waiting out
+    // the double-click interval instead would race the list's own timer on a busy machine.
     const QPoint travelled = popup->mapToGlobal(point) - combo->mapToGlobal(arrowOf(combo));
-    if (travelled.manhattanLength() <= kStillHand)
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
+    if (travelled.manhattanLength() <= kStillHand) {
+        const int aside = 2 * kStillHand + 2;
+        QTest::mouseMove(popup->windowHandle(), point + QPoint(point.x() > aside ? -aside : aside, 0));
+    }
     QSignalSpy picked(combo, &QComboBox::activated);
     QTest::mouseMove(popup->windowHandle(), point);
     QTest::mousePress(popup->windowHandle(), Qt::LeftButton, {}, point);

@@ -285,6 +285,8 @@ void ItemBoxes::fillCombos()
     common::CARREGA_COMBO_FINALIDADE_PRODUTO(*m_finalidade.combo);
     common::CARREGA_COMBO_GRUPO_COMPRAS(*m_grupoCompras.combo);
     common::CARREGA_COMBO_ORIGEM(*m_origem.combo);
+    // The codes too: an arrow over no entry would open nothing; typing a code still works.
+    common::CARREGA_COMBO_NCM(*m_cboNcm, false);
     common::CARREGA_COMBO_NCM(*m_cboNcmAlias, true);
     common::CARREGA_COMBO_MOEDAS(*m_cboMoeda);
 }

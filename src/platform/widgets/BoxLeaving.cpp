@@ -63,8 +63,20 @@ const QMdiSubWindow* subWindowOf(const QWidget* box)
     return nullptr;
 }
 
-// A press on a way out of the box's window: its own frame (the title bar's ✕, which hands the
-// focus back to the box at once) or a way-out button of the window.
+// The window a control belongs to for the clerk: the sub-window of the main window's area it sits
+// in, or else its own window.
+const QWidget* ownWindowOf(const QWidget* widget)
+{
+    for (const QWidget* up = widget; up; up = up->parentWidget()) {
+        if (up->isWindow() || qobject_cast<const QMdiSubWindow*>(up))
+            return up;
+    }
+    return nullptr;
+}
+
+// A press on a way out of the box's own window: its frame (the title bar's ✕, which hands the
+// focus back to the box at once) or a way-out button of that window, not of another sub-window
+// of the main window's area, which the clerk leaves the box for.
 bool pressedWayOut(const QWidget* box, const QWidget* to, Qt::FocusReason reason)
 {
     if (reason != Qt::MouseFocusReason || !to)
@@ -72,20 +84,33 @@ bool pressedWayOut(const QWidget* box, const QWidget* to, Qt::FocusReason reason
     if (qobject_cast<const QMdiSubWindow*>(to) && to->isAncestorOf(box))
         return true;
     const auto* button = qobject_cast<const QAbstractButton*>(to);
-    return button && button->window() == box->window() && isWayOut(button);
+    return button && ownWindowOf(button) == ownWindowOf(box) && isWayOut(button);
 }
 
-// The box a way-out button's press took the focus from, and that button.
-QPointer<QWidget>& boxLeftForAWayOut()
-{
-    static QPointer<QWidget> box;
-    return box;
-}
-
+// The way out whose press took the focus last, until its question is answered.
 QPointer<QWidget>& wayOutPressed()
 {
     static QPointer<QWidget> way;
     return way;
+}
+
+// The control a window last held the focus in, way-out buttons aside: where the clerk was in it.
+class LastFocus : public QObject {
+public:
+    explicit LastFocus(QWidget* window)
+        : QObject(window)
+    {
+        setObjectName(QStringLiteral("platform_last_focus"));
+    }
+    QPointer<QWidget> control;
+};
+
+LastFocus* lastFocusOf(const QWidget* window, bool make)
+{
+    auto* kept = window->findChild<LastFocus*>(QStringLiteral("platform_last_focus"), Qt::FindDirectChildrenOnly);
+    if (!kept && make)
+        kept = new LastFocus(const_cast<QWidget*>(window));
+    return kept;
 }
 
 Leaving leavingOf(const QWidget* box, const QFocusEvent& event)
@@ -132,6 +157,30 @@ Leaving leavingOf(const QWidget* box, const QFocusEvent& event)
     return frame && !(frame->windowState() & Qt::WindowActive) ? Leaving::Now : Leaving::No;
 }
 
+// The press that left a box for a chooser, when the box's routine put a question or a message
+// before the clerk: the hand that pressed answered it, and is elsewhere by the time the press
+// reaches the chooser. It does not go on to open the chooser's list then, which the clerk's next
+// press on its arrow would only close again: it is spent on the question, and that next press
+// opens the list. The press reaches the chooser at once after the routine, or never.
+class SpentPress : public QObject {
+public:
+    explicit SpentPress(QWidget* chooser)
+        : QObject(chooser)
+    {
+        chooser->installEventFilter(this);
+        QTimer::singleShot(0, this, &QObject::deleteLater);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+            return false;
+        deleteLater();
+        return true;
+    }
+};
+
 // Where the clerk's hand went as it left the box (the control pressed, or the one Tab reached),
 // kept across the routine the leaving runs. A question or message the routine shows takes the
 // focus into its own window, and once it closes the window system gives the front back as it
@@ -170,6 +219,14 @@ public:
             return;
         if (QApplication::focusWidget() != m_to)
             m_to->setFocus(Qt::OtherFocusReason);
+    }
+
+    // After the routine of a leaving by a press: a press on a chooser is spent on the question or
+    // message the routine showed (SpentPress).
+    void spendThePressOnAChooser()
+    {
+        if (m_over && m_to && qobject_cast<QComboBox*>(m_to.data()))
+            new SpentPress(m_to);
     }
 
 protected:
@@ -218,16 +275,14 @@ protected:
         if (watched == parent() && event->type() == QEvent::FocusOut) {
             auto* box = static_cast<QWidget*>(watched);
             const auto* focusOut = static_cast<QFocusEvent*>(event);
-            if (QWidget* to = QApplication::focusWidget(); to && qobject_cast<QAbstractButton*>(to) && pressedWayOut(box, to, focusOut->reason())) {
-                boxLeftForAWayOut() = box;
-                wayOutPressed() = to;
-            }
             switch (leavingOf(box, *focusOut)) {
             case Leaving::Now: {
                 m_pending = false;
                 HandFollowed hand(static_cast<QWidget*>(watched));
                 m_routine();
                 hand.settle();
+                if (focusOut->reason() == Qt::MouseFocusReason)
+                    hand.spendThePressOnAChooser();
                 break;
             }
             case Leaving::OnceTheMenuCloses:
@@ -276,18 +331,34 @@ private:
 
 } // namespace
 
-void backInTheBoxLeftForAWayOut()
+void backInTheBoxLeftForAWayOut(QWidget* focusAsked)
 {
-    QWidget* box = std::exchange(boxLeftForAWayOut(), nullptr);
     QWidget* way = std::exchange(wayOutPressed(), nullptr);
-    // Only while the way out pressed still holds its window's focus: the program may have moved
-    // it on purpose since.
-    if (!box || !way || !box->isVisible() || !box->isEnabled() || box->window()->focusWidget() != way)
+    QWidget* box = nullptr;
+    if (way && way->isVisible() && way->window()->focusWidget() == way) {
+        // Only while the way out pressed still holds its window's focus (the program may have
+        // moved it on purpose since): the window it was pressed in keeps the clerk, at the
+        // control they were in there.
+        const LastFocus* kept = lastFocusOf(ownWindowOf(way), false);
+        box = kept ? kept->control.data() : nullptr;
+        if (box && ownWindowOf(box) != ownWindowOf(way))
+            box = nullptr;
+    } else if (focusAsked) {
+        // A key (Esc, Ctrl+F4) or the frame's ✕: the clerk stays at the control holding the
+        // focus as the question came, or where they were in the window whose frame took it.
+        box = focusAsked;
+        if (qobject_cast<QMdiSubWindow*>(box)) {
+            const LastFocus* kept = lastFocusOf(box, false);
+            box = kept ? kept->control.data() : nullptr;
+        }
+    }
+    if (!box || !box->isVisible() || !box->isEnabled())
         return;
     // The question's box gone, the window system may give the front to no window at all.
     if (QApplication::activeWindow() != box->window())
         box->window()->activateWindow();
-    box->setFocus(Qt::OtherFocusReason);
+    if (QApplication::focusWidget() != box)
+        box->setFocus(Qt::OtherFocusReason);
 }
 
 bool clerkLeaves(const QWidget* box, const QFocusEvent& event)
@@ -296,6 +367,20 @@ bool clerkLeaves(const QWidget* box, const QFocusEvent& event)
 }
 
 namespace detail {
+
+void noteFocusIn(QWidget* control, const QFocusEvent& event)
+{
+    const auto* button = qobject_cast<const QAbstractButton*>(control);
+    if (button && isWayOut(button)) {
+        if (event.reason() == Qt::MouseFocusReason)
+            wayOutPressed() = control;
+        return;
+    }
+    // A window itself, or a popup's (a combo's open list): no place the clerk works in.
+    if (control->isWindow() || qobject_cast<const QMdiSubWindow*>(control) || control->window()->windowType() == Qt::Popup)
+        return;
+    lastFocusOf(ownWindowOf(control), true)->control = control;
+}
 
 void watchLeaving(QWidget* box, std::function<void()> routine)
 {

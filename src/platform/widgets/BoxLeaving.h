@@ -30,9 +30,17 @@ void onClerkLeaving(QWidget* box, std::function<void()> routine);
 // control: the box's routine does not run. Its question answered No ("Deseja sair sem salvar?"),
 // the clerk stays where they were: the focus goes back into the box the press took it from,
 // which shows what the clerk typed, and its routine runs when the clerk leaves it, or at the save.
-void backInTheBoxLeftForAWayOut();
+// A way out belongs to the window it was pressed in: one of another sub-window of the main
+// window's area is a leaving of the box (its routine runs), and No keeps the clerk in the window
+// pressed, at the control they were in there. A way out taken by a key (Esc, Ctrl+F4) or by the
+// frame's ✕ keeps the clerk at focusAsked, the control holding the focus as the question came
+// (in the frame's window, where they were in it).
+void backInTheBoxLeftForAWayOut(QWidget* focusAsked);
 
 namespace detail {
+// A control of a business window took the focus: the control its window holds the clerk in, or
+// the way out pressed (platform::FormBase tells every focus of its controls).
+void noteFocusIn(QWidget* control, const QFocusEvent& event);
 // The watch itself, for platform::ComboBox, which tells its left() signal through it.
 void watchLeaving(QWidget* box, std::function<void()> routine);
 // Runs now the leavings of the part's boxes still waiting for a menu to close (a save clicked

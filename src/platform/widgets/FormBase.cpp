@@ -20,12 +20,14 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -102,6 +104,7 @@ bool isCloseKey(const QKeyEvent* event)
 
 bool FormBase::confirmLeavingUnsaved()
 {
+    const QPointer<QWidget> focusAsked = QApplication::focusWidget();
     const bool leaves = dialogs().message({ .text = QStringLiteral("Deseja sair sem salvar?"),
                                             .title = QStringLiteral("SAIR"),
                                             .icon = MessageIcon::Question,
@@ -110,7 +113,7 @@ bool FormBase::confirmLeavingUnsaved()
         == DialogAnswer::Yes;
     // No: the clerk stays, in the box a way out's press took the focus from.
     if (!leaves)
-        backInTheBoxLeftForAWayOut();
+        backInTheBoxLeftForAWayOut(focusAsked);
     return leaves;
 }
 
@@ -451,6 +454,8 @@ bool FormBase::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched->isWidgetType())
         noteUserAction(static_cast<QWidget*>(watched), event);
+    if (event->type() == QEvent::FocusIn && watched->isWidgetType())
+        detail::noteFocusIn(static_cast<QWidget*>(watched), *static_cast<QFocusEvent*>(event));
     if (event->type() == QEvent::ChildAdded && watched != this)
         watch(static_cast<QChildEvent*>(event)->child());
     // A child joins before it is fully built, so its kind is known from its polish on.

@@ -380,9 +380,9 @@ namespace {
 
 // Each chooser of the address entry opens its list at the first press on its arrow, the partner
 // window being one of the main window's: on a fresh entry, from the box the entry opened with,
-// from the chooser pressed before it and from a box typed into; and when that press leaves the
-// postcode box, after the postcode question it asks is answered (Não, or Sim and the places
-// filled in). "Município" takes the cities of the state chosen: it waits, disabled, for a state
+// from the chooser pressed before it and from a box typed into; and when a press on it leaves the
+// postcode box, at the first press after the postcode question it asks is answered with the
+// mouse (Não, or Sim and the places filled in): the press that asked is spent on the question. "Município" takes the cities of the state chosen: it waits, disabled, for a state
 // (an arrow over no entry would never open), and opens once one is.
 TEST_F(ChooserShowsWhatItStores, EveryChooserOfTheAddressEntryOpensAtTheFirstPressOnItsArrow)
 {
@@ -423,6 +423,13 @@ TEST_F(ChooserShowsWhatItStores, EveryChooserOfTheAddressEntryOpensAtTheFirstPre
             if (chooser == city) {
                 pressOn(box(u"txt_Logradouro"_s));
                 EXPECT_EQ(city->isEnabled(), answer == DialogAnswer::Yes);
+            }
+            if (chooser->isEnabled() && chooser != city) {
+                // The press that leaves the postcode box is spent on its question: answered, the
+                // list does not open under a hand that is on the answer by then, and the clerk's
+                // next press on the arrow opens it (not closes it).
+                ASSERT_TRUE(testing_support::pressAndReleaseOnArrow(chooser));
+                EXPECT_FALSE(chooser->view()->isVisible()) << "the list opened after the question, for the next press to close";
             }
             if (chooser->isEnabled()) {
                 EXPECT_TRUE(opensAtOnePressOnItsArrow(chooser));

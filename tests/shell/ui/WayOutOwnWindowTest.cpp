@@ -1,0 +1,138 @@
+// A way out belongs to the window it was pressed in: with two windows open in the main window's
+// area and work typed in both, the second window's way out answered "Não" (in Qt's own question
+// box, with the mouse) keeps the clerk in that window, at the box they were in there; the first
+// window neither comes forward nor loses what was typed in it.
+#include "ScreenCheck.h"
+#include "ScreensFixture.h"
+#include "WindowDriver.h"
+
+#include "shell/ui/MDI.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+
+#include <functional>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using platform::DialogAnswer;
+
+QMdiSubWindow* subWindowFrameOf(QWidget* window)
+{
+    return window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
+}
+
+// A press and release of the hand at the control's middle, delivered by the window system to
+// whatever lies there in the main window (another sub-window brought forward by it).
+void pressAtItsMiddle(QWidget* control)
+{
+    ASSERT_TRUE(testing_support::usableOnScreen(control)) << control->objectName().toStdString();
+    const QPoint at = control->mapTo(control->window(), control->rect().center());
+    QTest::mouseClick(control->window()->windowHandle(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+}
+
+// Keys as the keyboard sends them: to the window in front, which hands them to its focus.
+void typeIntoTheFront(const QString& text)
+{
+    for (const QChar c : text) {
+        QWindow* front = QGuiApplication::focusWindow();
+        ASSERT_NE(front, nullptr) << "no window takes the keys";
+        QTest::keyClick(front, c.toLatin1());
+    }
+    QApplication::processEvents();
+}
+
+class WayOutOwnWindow : public testing_support::Screens {
+protected:
+    // The window opened on a new record, the clerk's value typed into its first box.
+    QLineEdit* openWithWork(const QString& name, QPointer<QWidget>& window, const QString& typed)
+    {
+        window = open(name);
+        EXPECT_FALSE(window.isNull()) << name.toStdString();
+        if (window.isNull())
+            return nullptr;
+        QPushButton* add = testing_support::addButton(window);
+        EXPECT_NE(add, nullptr) << name.toStdString();
+        if (!add)
+            return nullptr;
+        pressAtItsMiddle(add);
+        QLineEdit* box = testing_support::typingBoxes(window).value(0);
+        EXPECT_NE(box, nullptr) << name.toStdString();
+        if (!box)
+            return nullptr;
+        pressAtItsMiddle(box);
+        typeIntoTheFront(typed);
+        return box;
+    }
+};
+
+// The second window's ways out, each as the clerk takes it with the first window's box last
+// holding the focus (Esc goes where the focus is: the clerk clicks into the second window first).
+TEST_F(WayOutOwnWindow, NoToAnotherWindowsWayOutKeepsTheClerkThereAtItsBox)
+{
+    const struct {
+        const char* way;
+        std::function<void(QWidget* second, QLineEdit* secondBox)> leave;
+    } ways[] = {
+        { "VOLTAR",
+            [](QWidget* second, QLineEdit*) {
+                const QList<QPushButton*> out = testing_support::waysOutShown(second);
+                ASSERT_FALSE(out.isEmpty()) << "the window shows no way out";
+                pressAtItsMiddle(out.front());
+            } },
+        { "the title bar's ✕", [](QWidget* second, QLineEdit*) { testing_support::clickTitleBarClose(subWindowFrameOf(second)); } },
+        { "Esc",
+            [](QWidget*, QLineEdit* secondBox) {
+                pressAtItsMiddle(secondBox);
+                QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+            } },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        testing_support::QuestionsOnScreen questions;
+        QPointer<QWidget> first;
+        QPointer<QWidget> second;
+        QLineEdit* firstBox = openWithWork(u"Form_UnidadeMedida"_s, first, u"AB"_s);
+        QLineEdit* secondBox = openWithWork(u"Form_CentroCusto"_s, second, u"CD"_s);
+        ASSERT_TRUE(firstBox && secondBox);
+        // Side by side, as the window menu tiles them, so that the clerk reaches both.
+        m_mdi->area()->tileSubWindows();
+        QApplication::processEvents();
+        // Back to the first window, more typed there.
+        pressAtItsMiddle(firstBox);
+        ASSERT_EQ(m_mdi->area()->activeSubWindow(), subWindowFrameOf(first));
+        typeIntoTheFront(u"X"_s);
+        const QString firstTyped = firstBox->text();
+        const QString secondTyped = secondBox->text();
+        ASSERT_TRUE(firstTyped.contains(u"ABX"_s, Qt::CaseInsensitive)) << firstTyped.toStdString();
+
+        questions->answerMessage(DialogAnswer::No);
+        way.leave(second, secondBox);
+        QApplication::processEvents();
+        EXPECT_EQ(questions->pendingAnswers(), 0u) << "no question asked";
+        ASSERT_FALSE(second.isNull());
+        EXPECT_TRUE(second->isVisible()) << "closed on Não";
+        EXPECT_EQ(m_mdi->area()->activeSubWindow(), subWindowFrameOf(second)) << "another window came forward";
+        const QWidget* focused = QApplication::focusWidget();
+        EXPECT_EQ(focused, secondBox) << "the focus is in " << (focused ? focused->objectName().toStdString() : "nothing");
+        EXPECT_EQ(secondBox->text(), secondTyped);
+        EXPECT_EQ(firstBox->text(), firstTyped) << "the first window's value changed";
+        // The keys go on into the second window's box.
+        typeIntoTheFront(u"Z"_s);
+        EXPECT_EQ(secondBox->text().size(), secondTyped.size() + 1) << secondBox->text().toStdString();
+        EXPECT_EQ(firstBox->text(), firstTyped);
+
+        close(second);
+        close(first);
+    }
+}
+
+} // namespace
