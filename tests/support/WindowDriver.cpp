@@ -94,6 +94,50 @@ void typeKeys(QWidget* control, const QString& text)
 
 namespace {
 
+// Whether a window other than the combo's own and its list took the focus while it is watched:
+// a question or message the press brought up (the box it left asked something).
+class OtherWindowShown : public QObject {
+public:
+    explicit OtherWindowShown(const QComboBox* combo)
+        : m_combo(combo)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~OtherWindowShown() override { qApp->removeEventFilter(this); }
+    OtherWindowShown(const OtherWindowShown&) = delete;
+    OtherWindowShown& operator=(const OtherWindowShown&) = delete;
+    [[nodiscard]] bool seen() const { return m_seen; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+            const QWidget* window = static_cast<QWidget*>(watched)->window();
+            if (window != m_combo->window() && window != m_combo->view()->window())
+                m_seen = true;
+        }
+        return false;
+    }
+
+private:
+    const QComboBox* m_combo;
+    bool m_seen = false;
+};
+
+// The press on the arrow that opens the list: a press that left a box whose question or message
+// the hand answered is spent on it, and the clerk presses the arrow again.
+bool pressToOpen(platform::ComboBox* combo)
+{
+    std::optional<OtherWindowShown> asked(std::in_place, combo);
+    if (!pressAndReleaseOnArrow(combo))
+        return false;
+    if (asked->seen() && !combo->view()->isVisible()) {
+        asked.reset();
+        return pressAndReleaseOnArrow(combo);
+    }
+    return true;
+}
+
 // The open list of the combo, once shown; nullptr (and a failure) when it did not open.
 QAbstractItemView* openedList(platform::ComboBox* combo)
 {
@@ -198,7 +242,7 @@ void pickFromList(platform::ComboBox* combo, const QString& text)
     const QModelIndex entry = entryOf(combo, text);
     ASSERT_TRUE(entry.isValid());
     // The arrow, where the style draws it; an editable box takes a press on its text as typing.
-    ASSERT_TRUE(pressAndReleaseOnArrow(combo)) << combo->objectName().toStdString() << "'s window is not shown";
+    ASSERT_TRUE(pressToOpen(combo)) << combo->objectName().toStdString() << "'s window is not shown";
     QAbstractItemView* view = openedList(combo);
     ASSERT_NE(view, nullptr);
     view->scrollTo(entry);

@@ -115,7 +115,9 @@ LastFocus* lastFocusOf(const QWidget* window, bool make)
 
 Leaving leavingOf(const QWidget* box, const QFocusEvent& event)
 {
-    if (!box)
+    // A box hidden as it loses the focus goes with its window or panel (a close after the clerk
+    // chose to leave, a log-off): nobody is left there to answer what its routine would ask.
+    if (!box || !box->isVisible())
         return Leaving::No;
     const QWidget* list = listOf(box);
     if (list && list != box && list->isVisible())

@@ -374,6 +374,60 @@ TEST_F(PartnerAddressEntry, ANewAddressEntryShowsNothingOfTheOneBefore)
     EXPECT_EQ(questions->pendingAnswers(), 0u);
 }
 
+// A postcode typed and the clerk gone without saving, answering Sim: the entry's VOLTAR, the
+// window's ✕, the log-off. The postcode box goes with what holds it and asks nothing more: its
+// question would come over a window the clerk has already left.
+TEST_F(PartnerAddressEntry, APostcodeLeftWithItsWindowAsksNothing)
+{
+    const struct {
+        const char* way;
+        std::function<void(PartnerAddressEntry&)> leave;
+        qsizetype leavingAsked;
+    } ways[] = {
+        { "the entry's VOLTAR",
+            [](PartnerAddressEntry& t) {
+                t.questions->answerMessage(DialogAnswer::Yes);
+                t.pressOn(t.find<QPushButton>(u"cmd_fechar_endereco"_s));
+                EXPECT_FALSE(t.box(u"txt_CEP"_s)->isVisible());
+            },
+            1 },
+        { "the window's ✕",
+            [](PartnerAddressEntry& t) {
+                t.questions->answerMessage(DialogAnswer::Yes);
+                testing_support::clickTitleBarClose(qobject_cast<QMdiSubWindow*>(t.window->parentWidget()));
+                QApplication::processEvents();
+                EXPECT_TRUE(t.window.isNull() || !t.window->isVisible());
+            },
+            1 },
+        { "the log-off",
+            [](PartnerAddressEntry& t) {
+                t.mainWindow->Login_Click();
+                QApplication::processEvents();
+                EXPECT_TRUE(t.window.isNull() || !t.window->isVisible());
+            },
+            0 },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        if (window.isNull() || !window->isVisible()) {
+            window = qobject_cast<partners::Form_ENTIDADE*>(mainWindow->openWindow(u"Form_ENTIDADE"_s));
+            ASSERT_FALSE(window.isNull());
+            openAddresses();
+        }
+        // In front again, as the window manager gives it once the last question closed.
+        comeBackToTheFront();
+        const qsizetype leavingBefore = asked(u"Deseja sair sem salvar?"_s);
+        press(u"cmd_add_endereco"_s);
+        pressOn(box(u"txt_CEP"_s));
+        typeWhereTheFocusIs(u"01001000"_s);
+        ASSERT_TRUE(box(u"txt_CEP"_s)->hasFocus());
+        way.leave(*this);
+        EXPECT_EQ(asked(kCepQuestion), 0);
+        EXPECT_EQ(asked(u"Deseja sair sem salvar?"_s) - leavingBefore, way.leavingAsked);
+        EXPECT_EQ(questions->pendingAnswers(), 0u);
+    }
+}
+
 } // namespace
 
 namespace {
