@@ -7,8 +7,6 @@
 #include "ScreenCheck.h"
 #include "WindowDriver.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QScrollArea>
 
 #include <functional>
@@ -20,15 +18,13 @@ using testing_support::find;
 
 namespace {
 
-class InvoiceItemTypedBase : public InvoiceItemOrderTest {
+class InvoiceItemTypedBase : public InvoiceItemInAreaTest {
 protected:
     InvoiceItemTypedBase()
     {
         // Room on the order's line for an item of each case.
         db().execute(u"UPDATE PEDIDO_VENDA_ITENS SET Quantidade = ? WHERE ID_PEDIDO_VENDA_ITEM = ?"_s,
             { QVariant::fromValue(dec("100")), m_line });
-        m_area.resize(testing_support::kScreenWidth, testing_support::kScreenHeight);
-        m_area.show();
     }
 
     // A window of its own, as the menu opens it afresh, on the invoice's items page with the
@@ -36,13 +32,8 @@ protected:
     void openItemOfTheOrder()
     {
         delete m_subWindow;
-        m_window = new invoicing::Form_FATURAMENTO;
-        m_subWindow = m_area.addSubWindow(m_window);
-        m_subWindow->resize(m_area.viewport()->size());
-        m_subWindow->show();
-        m_area.setActiveSubWindow(m_subWindow);
-        QApplication::setActiveWindow(&m_area);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_area));
+        reopen();
+        ASSERT_FALSE(HasFatalFailure());
         window()->showInvoice(m_invoice);
         ASSERT_TRUE(testing_support::clickTab(window(), u"SSTab1"_s, u"Itens"_s));
         testing_support::click(window(), u"cmd_AdicionarItens"_s);
@@ -88,9 +79,6 @@ protected:
                               u"WHERE ID_NOTA_FISCAL_SAIDA_ITEM > ? AND ID_NOTA_FISCAL_SAIDA = ?"_s,
             { before.isNull() ? 0 : before.toLongLong(), m_invoice });
     }
-
-    QMdiArea m_area;
-    QMdiSubWindow* m_subWindow = nullptr;
 };
 
 struct Stored {
