@@ -388,21 +388,25 @@ Decimal InvoiceItemTaxRules::workingBase(const InvoiceItemTaxBoxes& b)
 
 namespace {
 
-// A typed base with the box of the rate its step zeroes it by, and the tax worked out on it.
+// A typed base with the box of the rate its step zeroes it by, the tax worked out on it, and the
+// step that works both out.
 struct TypedBase {
     QString base;
     QString rate;
     QString InvoiceItemTaxBoxes::*rateText;
     QString tax;
+    InvoiceItemTaxStep step;
 };
 
 const std::vector<TypedBase>& typedBases()
 {
+    using S = InvoiceItemTaxStep;
     static const std::vector<TypedBase> bases = {
-        { u"txt_BC_IPI_Item"_s, u"txt_IPI"_s, &InvoiceItemTaxBoxes::txt_IPI, u"txt_vl_IPI_Item"_s },
-        { u"txt_BaseCalcICMSItem"_s, u"txt_ICMS"_s, &InvoiceItemTaxBoxes::txt_ICMS, u"txt_ValICMSItem"_s },
-        { u"txt_BC_PIS_Item"_s, u"txt_PISItem"_s, &InvoiceItemTaxBoxes::txt_PISItem, u"txt_vl_PIS_Item"_s },
-        { u"txt_vl_BC_COFINS_Item"_s, u"txt_COFINSItem"_s, &InvoiceItemTaxBoxes::txt_COFINSItem, u"txt_vl_COFINS_Item"_s },
+        { u"txt_BC_IPI_Item"_s, u"txt_IPI"_s, &InvoiceItemTaxBoxes::txt_IPI, u"txt_vl_IPI_Item"_s, S::CALCULA_IPI_ITEM },
+        { u"txt_BaseCalcICMSItem"_s, u"txt_ICMS"_s, &InvoiceItemTaxBoxes::txt_ICMS, u"txt_ValICMSItem"_s, S::CALCULA_ICMS_ITEM },
+        { u"txt_BC_PIS_Item"_s, u"txt_PISItem"_s, &InvoiceItemTaxBoxes::txt_PISItem, u"txt_vl_PIS_Item"_s, S::CALCULA_PIS_ITEM },
+        { u"txt_vl_BC_COFINS_Item"_s, u"txt_COFINSItem"_s, &InvoiceItemTaxBoxes::txt_COFINSItem, u"txt_vl_COFINS_Item"_s,
+            S::CALCULA_COFINS_ITEM },
     };
     return bases;
 }
@@ -430,6 +434,12 @@ bool baseWorkedOutFrom(const TypedBase& typed, const QString& changed, const Inv
 bool InvoiceItemTaxRules::typeableFigure(const QString& box)
 {
     return std::ranges::any_of(typedBases(), [&](const TypedBase& typed) { return typed.base == box || typed.tax == box; });
+}
+
+bool InvoiceItemTaxRules::ownStep(const QString& figure, InvoiceItemTaxStep step)
+{
+    return std::ranges::any_of(
+        typedBases(), [&](const TypedBase& typed) { return typed.step == step && (typed.base == figure || typed.tax == figure); });
 }
 
 bool InvoiceItemTaxRules::workedOutFrom(const QString& figure, const QString& changed, const InvoiceItemTaxBoxes& b)

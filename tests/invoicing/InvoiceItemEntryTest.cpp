@@ -76,16 +76,9 @@ void tabsThroughInOrder(QWidget* part)
     }
 }
 
-// The invoice window as the main window's area holds it: a sub-window at the area's size (it is
-// taller than that), active, on a 1366×768 screen.
-class InvoiceItemEntryTest : public InvoiceItemOrderTest {
+class InvoiceItemEntryTest : public InvoiceItemInAreaTest {
 protected:
-    InvoiceItemEntryTest()
-    {
-        m_area.resize(testing_support::kScreenWidth, testing_support::kScreenHeight);
-        m_area.show();
-        reopen();
-    }
+    InvoiceItemEntryTest() { reopen(); }
 
     // The invoice on screen, its items' page turned to, a new item opened.
     void openNewItem()
@@ -134,21 +127,6 @@ protected:
         EXPECT_EQ(data().count(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA = ?"_s, { m_invoice }), stored + 1);
         EXPECT_EQ(leavingQuestions(*questions), 0);
     }
-
-    // A window closed by a test is opened again as the main window's area opens it.
-    void reopen()
-    {
-        m_window = new invoicing::Form_FATURAMENTO;
-        m_subWindow = m_area.addSubWindow(m_window);
-        m_subWindow->resize(m_area.viewport()->size());
-        m_subWindow->show();
-        m_area.setActiveSubWindow(m_subWindow);
-        QApplication::setActiveWindow(&m_area);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&m_area));
-    }
-
-    QMdiArea m_area;
-    QMdiSubWindow* m_subWindow = nullptr;
 };
 
 TEST_F(InvoiceItemEntryTest, TabFromATypedItemAndFromEveryBoxGoesOnInsideTheEntry)

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "InvoiceItemWindowFixture.h"
+#include "ScreenCheck.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace invoice_money {
 
@@ -35,6 +39,33 @@ protected:
     qint64 m_order = 0;
     qint64 m_line = 0;
     qint64 m_warehouse = 0;
+};
+
+// The same invoice window as the main window's area holds it: a sub-window at the area's size
+// (it is taller than that), active, on a 1366×768 screen.
+class InvoiceItemInAreaTest : public InvoiceItemOrderTest {
+protected:
+    InvoiceItemInAreaTest()
+    {
+        m_area.resize(testing_support::kScreenWidth, testing_support::kScreenHeight);
+        m_area.show();
+    }
+
+    // A window of its own in the area, as the menu opens it afresh (a window a test closed is
+    // opened again so).
+    void reopen()
+    {
+        m_window = new invoicing::Form_FATURAMENTO;
+        m_subWindow = m_area.addSubWindow(m_window);
+        m_subWindow->resize(m_area.viewport()->size());
+        m_subWindow->show();
+        m_area.setActiveSubWindow(m_subWindow);
+        QApplication::setActiveWindow(&m_area);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_area));
+    }
+
+    QMdiArea m_area;
+    QMdiSubWindow* m_subWindow = nullptr;
 };
 
 } // namespace invoice_money

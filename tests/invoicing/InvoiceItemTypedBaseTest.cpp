@@ -2,13 +2,12 @@
 // passed on the way to SALVAR ITEM (a click into another box, Enter) and through a changed rate
 // it is not worked out from, and the save stores what the entry shows; a changed quantity or
 // price still works the bases out again. Driven in the main window's area with real clicks and
-// keys, on an item of the customer's order (2 × 12,50, ICMS 18 %, PIS 1,65 %).
+// keys, on an item of the customer's order (2 × 12,50, ICMS 18 %, IPI 10 %, PIS 1,65 %), the
+// invoice's operation chosen on its header.
 #include "InvoiceItemOrderFixture.h"
 #include "ScreenCheck.h"
 #include "WindowDriver.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QScrollArea>
 
 #include <functional>
@@ -20,30 +19,39 @@ using testing_support::find;
 
 namespace {
 
-class InvoiceItemTypedBase : public InvoiceItemOrderTest {
+class InvoiceItemTypedBase : public InvoiceItemInAreaTest {
 protected:
     InvoiceItemTypedBase()
     {
-        // Room on the order's line for an item of each case.
-        db().execute(u"UPDATE PEDIDO_VENDA_ITENS SET Quantidade = ? WHERE ID_PEDIDO_VENDA_ITEM = ?"_s,
-            { QVariant::fromValue(dec("100")), m_line });
-        m_area.resize(testing_support::kScreenWidth, testing_support::kScreenHeight);
-        m_area.show();
+        // Room on the order's line for an item of each case, its IPI at 10 %.
+        db().execute(u"UPDATE PEDIDO_VENDA_ITENS SET Quantidade = ?, ALIQ_IPI = ? WHERE ID_PEDIDO_VENDA_ITEM = ?"_s,
+            { QVariant::fromValue(dec("100")), QVariant::fromValue(dec("10")), m_line });
+        // A header the clerk can confirm once the operation is chosen.
+        db().update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, m_invoice,
+            { { u"SERIE"_s, 1 }, { u"TIPO_OPERACAO"_s, u"1 - Saida"_s }, { u"DESTINO_OPERACAO"_s, u"1 - Operação interna"_s },
+                { u"TIPO_EMISSAO"_s, u"1 - Emissão normal"_s }, { u"FINALIDADE_EMISSAO"_s, u"1 - NFe Normal"_s },
+                { u"CONSUMIDOR_FINAL"_s, u"0 - Normal"_s }, { u"TIPO_PAGAMENTO"_s, u"1 - Pagamento à prazo"_s },
+                { u"MEIO_PAGAMENTO"_s, u"15 - Boleto Bancário"_s }, { u"MEIO_PAGAMENTO_DESCRICAO"_s, u"Boleto Bancário"_s },
+                { u"MODALIDADE_FRETE"_s, u"0 - do emitente"_s } });
     }
 
-    // A window of its own, as the menu opens it afresh, on the invoice's items page with the
-    // order's line picked into a new item: quantity 2, the codes typed, PIS at 1,65 %.
-    void openItemOfTheOrder()
+    // A window of its own, as the menu opens it afresh, on the invoice whose operation the clerk
+    // chose on its header (EDITAR, the pick, CONFIRMAR), then on its items page with the order's
+    // line picked into a new item: quantity 2, the codes typed, PIS at 1,65 %.
+    void openItemOfTheOrder(const QString& operation = u"0 - Normal"_s)
     {
         delete m_subWindow;
-        m_window = new invoicing::Form_FATURAMENTO;
-        m_subWindow = m_area.addSubWindow(m_window);
-        m_subWindow->resize(m_area.viewport()->size());
-        m_subWindow->show();
-        m_area.setActiveSubWindow(m_subWindow);
-        QApplication::setActiveWindow(&m_area);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_area));
+        reopen();
+        ASSERT_FALSE(HasFatalFailure());
         window()->showInvoice(m_invoice);
+        if (text(u"cbo_consumidor_final"_s) != operation) {
+            testing_support::click(window(), u"cmd_Editar_NF"_s);
+            testing_support::pickFromList(combo(u"cbo_consumidor_final"_s), operation);
+            testing_support::click(window(), u"cmd_SalvarNF"_s);
+            ASSERT_TRUE(messageTexts().contains(u"Salvo com Sucesso!"_s)) << messageTexts().join(u'|').toStdString();
+            ASSERT_EQ(db().scalar(u"SELECT CONSUMIDOR_FINAL FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { m_invoice }),
+                operation);
+        }
         ASSERT_TRUE(testing_support::clickTab(window(), u"SSTab1"_s, u"Itens"_s));
         testing_support::click(window(), u"cmd_AdicionarItens"_s);
         ASSERT_FALSE(frame()->isHidden());
@@ -57,6 +65,7 @@ protected:
         typeOver(u"txt_PISItem"_s, u"1,65"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         ASSERT_EQ(text(u"txt_ValorTotal"_s), u"25,00"_s);
+        ASSERT_EQ(text(u"txt_vl_IPI_Item"_s), u"2,50"_s);
     }
 
     // A click into the box, scrolled into the entry's view first as the clerk scrolls to it.
@@ -88,10 +97,11 @@ protected:
                               u"WHERE ID_NOTA_FISCAL_SAIDA_ITEM > ? AND ID_NOTA_FISCAL_SAIDA = ?"_s,
             { before.isNull() ? 0 : before.toLongLong(), m_invoice });
     }
-
-    QMdiArea m_area;
-    QMdiSubWindow* m_subWindow = nullptr;
 };
+
+// The invoice's operation: a final consumer's ICMS base includes the IPI.
+const char* const kNormal = "0 - Normal";
+const char* const kFinalConsumer = "1 - Consumidor Final";
 
 struct Stored {
     const char* column;
@@ -105,20 +115,24 @@ void expectStored(const platform::Row& row, const Stored& stored)
 }
 
 // The ICMS base, the PIS base or the ICMS typed, then another box of the chain passed on the
-// way to SALVAR ITEM: the typed figure and the tax on it are stored, the rest as the line gives.
+// way to SALVAR ITEM: the typed figure and the tax on it are stored, the rest as the line gives
+// (a final consumer's ICMS base typed as well: leaving it works its tax out, not the base again).
 TEST_F(InvoiceItemTypedBase, TheTypedFigureAndItsTaxAreStoredAfterPassingThroughTheChain)
 {
     const struct {
+        const char* operation;
         const char* box;
         const char* typed;
         Stored stored[4];
     } typings[] = {
-        { "txt_BaseCalcICMSItem", "20",
+        { kNormal, "txt_BaseCalcICMSItem", "20",
             { { "VALOR_BC_ICMS", "20" }, { "VALOR_ICMS", "3.60" }, { "VALOR_BC_PIS", "20.50" }, { "VALOR_PIS", "0.34" } } },
-        { "txt_BC_PIS_Item", "100",
+        { kNormal, "txt_BC_PIS_Item", "100",
             { { "VALOR_BC_ICMS", "25" }, { "VALOR_ICMS", "4.50" }, { "VALOR_BC_PIS", "100" }, { "VALOR_PIS", "1.65" } } },
-        { "txt_ValICMSItem", "5,00",
+        { kNormal, "txt_ValICMSItem", "5,00",
             { { "VALOR_BC_ICMS", "25" }, { "VALOR_ICMS", "5" }, { "VALOR_BC_PIS", "20.50" }, { "VALOR_PIS", "0.34" } } },
+        { kFinalConsumer, "txt_BaseCalcICMSItem", "80",
+            { { "VALOR_BC_ICMS", "80" }, { "VALOR_ICMS", "14.40" }, { "VALOR_BC_PIS", "20.50" }, { "VALOR_PIS", "0.34" } } },
     };
     const struct {
         const char* how;
@@ -133,8 +147,8 @@ TEST_F(InvoiceItemTypedBase, TheTypedFigureAndItsTaxAreStoredAfterPassingThrough
     };
     for (const auto& typing : typings) {
         for (const auto& way : ways) {
-            SCOPED_TRACE(std::string(typing.box) + " typed, then " + way.how);
-            openItemOfTheOrder();
+            SCOPED_TRACE(std::string(typing.operation) + ": " + typing.box + " typed, then " + way.how);
+            openItemOfTheOrder(QString::fromUtf8(typing.operation));
             ASSERT_FALSE(HasFatalFailure());
             const QString name = QString::fromLatin1(typing.box);
             typeOver(name, QString::fromLatin1(typing.typed));
@@ -182,31 +196,37 @@ TEST_F(InvoiceItemTypedBase, AChangedQuantityOrPriceWorksTheBasesOutAgain)
 }
 
 // A base or a tax typed, then a rate changed: a base not worked out from that rate stays and its
-// tax follows the rate, a typed tax not worked out from it stays; a base worked out from it (the PIS base is the line's less the ICMS at the
-// item's rate) is worked out again.
+// tax follows the rate, a typed tax not worked out from it stays; a base worked out from it (the
+// PIS base is the line's less the ICMS at the item's rate, a final consumer's ICMS base includes
+// the IPI) is worked out again.
 TEST_F(InvoiceItemTypedBase, ATypedFigureStaysWhenARateItIsNotWorkedOutFromChanges)
 {
     const struct {
+        const char* operation;
         const char* typedBox;
         const char* typed;
         const char* rateBox;
         const char* rate;
         Stored stored[4];
     } cases[] = {
-        { "txt_BaseCalcICMSItem", "80", "txt_PISItem", "2",
+        { kNormal, "txt_BaseCalcICMSItem", "80", "txt_PISItem", "2",
             { { "VALOR_BC_ICMS", "80" }, { "VALOR_ICMS", "14.40" }, { "VALOR_BC_PIS", "20.50" }, { "VALOR_PIS", "0.41" } } },
-        { "txt_BaseCalcICMSItem", "80", "txt_ICMS", "12",
+        { kNormal, "txt_BaseCalcICMSItem", "80", "txt_ICMS", "12",
             { { "VALOR_BC_ICMS", "80" }, { "VALOR_ICMS", "9.60" }, { "VALOR_BC_PIS", "22" }, { "VALOR_PIS", "0.36" } } },
-        { "txt_ValICMSItem", "5,00", "txt_PISItem", "2",
+        { kNormal, "txt_ValICMSItem", "5,00", "txt_PISItem", "2",
             { { "VALOR_BC_ICMS", "25" }, { "VALOR_ICMS", "5" }, { "VALOR_BC_PIS", "20.50" }, { "VALOR_PIS", "0.41" } } },
-        { "txt_BC_PIS_Item", "100", "txt_COFINSItem", "7,6",
+        { kNormal, "txt_BC_PIS_Item", "100", "txt_COFINSItem", "7,6",
             { { "VALOR_BC_ICMS", "25" }, { "VALOR_ICMS", "4.50" }, { "VALOR_BC_PIS", "100" }, { "VALOR_PIS", "1.65" } } },
-        { "txt_BC_PIS_Item", "100", "txt_ICMS", "12",
+        { kNormal, "txt_BC_PIS_Item", "100", "txt_ICMS", "12",
             { { "VALOR_BC_ICMS", "25" }, { "VALOR_ICMS", "3" }, { "VALOR_BC_PIS", "22" }, { "VALOR_PIS", "0.36" } } },
+        { kFinalConsumer, "txt_BaseCalcICMSItem", "80", "txt_PISItem", "2",
+            { { "VALOR_BC_ICMS", "80" }, { "VALOR_ICMS", "14.40" }, { "VALOR_BC_PIS", "20.50" }, { "VALOR_PIS", "0.41" } } },
+        { kFinalConsumer, "txt_BaseCalcICMSItem", "80", "txt_IPI", "5",
+            { { "VALOR_BC_ICMS", "26.25" }, { "VALOR_ICMS", "4.73" }, { "VALOR_BC_PIS", "20.50" }, { "VALOR_PIS", "0.34" } } },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.typedBox) + " typed, then " + c.rateBox + " changed");
-        openItemOfTheOrder();
+        SCOPED_TRACE(std::string(c.operation) + ": " + c.typedBox + " typed, then " + c.rateBox + " changed");
+        openItemOfTheOrder(QString::fromUtf8(c.operation));
         ASSERT_FALSE(HasFatalFailure());
         typeOver(QString::fromLatin1(c.typedBox), QString::fromLatin1(c.typed));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

@@ -424,25 +424,35 @@ void InvoiceItemFrame::runTaxSteps(const std::vector<InvoiceItemTaxStep>& steps,
     if (steps.empty())
         return;
     auto boxes = taxBoxes();
-    // The figures the clerk typed that the change does not work out: kept through the run.
-    std::vector<std::pair<QString InvoiceItemTaxBoxes::*, QString>> kept;
+    // The figures the clerk typed that the change does not work out: kept through the run. The
+    // one in the box just left goes through its own step, whose rules may refuse it, and is kept
+    // as that step leaves it from every other step (the IPI step writes a final consumer's ICMS
+    // base).
+    struct Kept {
+        QString name;
+        QString InvoiceItemTaxBoxes::*member;
+        QString figure;
+    };
+    std::vector<Kept> kept;
     for (auto typed = m_typed.begin(); typed != m_typed.end();) {
         if (changed.isEmpty() || InvoiceItemTaxRules::workedOutFrom(*typed, changed, boxes)) {
             typed = m_typed.erase(typed);
             continue;
         }
-        if (*typed != changed) {
-            const auto box = std::ranges::find_if(itemTaxBoxes(), [&](const TaxBox& b) { return QLatin1StringView(b.name) == *typed; });
-            kept.emplace_back(box->member, boxes.*box->member);
-        }
+        const auto box = std::ranges::find_if(itemTaxBoxes(), [&](const TaxBox& b) { return QLatin1StringView(b.name) == *typed; });
+        kept.push_back({ *typed, box->member, boxes.*box->member });
         ++typed;
     }
     InvoiceItemTaxRules rules(*m_lookups);
     // Put back after every step, a kept base is the one the later steps work its tax out from.
     for (const InvoiceItemTaxStep step : steps) {
         rules.run({ step }, boxes);
-        for (const auto& [member, figure] : kept)
-            boxes.*member = figure;
+        for (Kept& figure : kept) {
+            if (figure.name == changed && InvoiceItemTaxRules::ownStep(changed, step))
+                figure.figure = boxes.*figure.member;
+            else
+                boxes.*figure.member = figure.figure;
+        }
     }
     showTaxBoxes(boxes);
     // The whole chain starts from every box of the item: each is worked out as it stands.
