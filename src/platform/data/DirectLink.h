@@ -24,6 +24,9 @@ namespace direct_link {
 // CONNECTION LIMIT and under the database's. Behind a pooler, the pooler's question needs one: a
 // log-in the server refuses puts the pooler into its pause before the next (PgBouncer's
 // server_login_retry), when it opens no server connection, not even the one a cancel request needs.
+// The server shows a login the kind of its own processes only: another login's process in a
+// database counts as a client, though it may be a worker of a parallel query (a slot counted taken
+// that is free, never the other way).
 inline constexpr const char* kFreeSlotQuery =
     "SELECT CASE WHEN r.rolsuper THEN count(*) < current_setting('max_connections')::int "
     "ELSE count(*) < current_setting('max_connections')::int - current_setting('superuser_reserved_connections')::int "
@@ -31,7 +34,8 @@ inline constexpr const char* kFreeSlotQuery =
     "AND (r.rolconnlimit < 0 OR count(*) FILTER (WHERE a.usesysid = r.oid) < r.rolconnlimit) "
     "AND (d.datconnlimit < 0 OR count(*) FILTER (WHERE a.datid = d.oid) < d.datconnlimit) END "
     "FROM pg_stat_activity a, pg_roles r, pg_database d "
-    "WHERE a.backend_type = 'client backend' AND r.rolname = session_user AND d.datname = current_database() "
+    "WHERE a.usesysid IS NOT NULL AND a.datid IS NOT NULL AND coalesce(a.backend_type, 'client backend') = 'client backend' "
+    "AND r.rolname = session_user AND d.datname = current_database() "
     "GROUP BY r.rolsuper, r.rolconnlimit, r.oid, d.datconnlimit, d.oid";
 
 // The question, run in the message that opens the connection: its answer is the last one. The

@@ -252,28 +252,50 @@ TEST_F(HeldConnectionSaves, AtTheConnectionLimit)
 }
 
 // Behind a pooler in session mode, every slot but one taken by other clients, on the server (its
-// max_connections) or for the login (its CONNECTION LIMIT), and the program opening through the
-// pooler on that last one. The pooler's question, which would need one more, is not asked: a log-in
-// the server refuses would have the pooler open no connection to the server for a while
-// (server_login_retry), not even a cancel request's. So a statement gone silent is stopped by its
-// cancel request at the time-out, and the program's connection serves on; a save is told the
+// max_connections: for a superuser, or for a login of its own among other logins' clients, whose
+// kind the server does not show it) or for the login (its CONNECTION LIMIT), and the program opening
+// through the pooler on that last one. The pooler's question, which would need one more, is not
+// asked: a log-in the server refuses would have the pooler open no connection to the server for a
+// while (server_login_retry), not even a cancel request's. So a statement gone silent is stopped by
+// its cancel request at the time-out, and the program's connection serves on; a save is told the
 // server's limit at once, nothing written; once another client leaves, a save is stored.
 TEST_F(HeldConnectionSaves, SilentStatementCancelledBehindThePoolerAtTheLimit)
 {
     if (const QString why = ConnectionPooler::unavailable(); !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
-    for (const Limit limit : {Limit::Server, Limit::Login}) {
-        const QString limitName = limit == Limit::Server ? u"max_connections"_s : u"CONNECTION LIMIT"_s;
-        SCOPED_TRACE(limitName.toStdString());
-        if (limit == Limit::Login)
-            useLoginLimitedTo(3);
+    const struct {
+        const char* name;
+        Limit limit;
+        bool ownLogin; // else the suite's superuser
+    } cases[] = {
+        {"max_connections, a superuser", Limit::Server, false},
+        {"max_connections, a login among others'", Limit::Server, true},
+        {"CONNECTION LIMIT", Limit::Login, true},
+    };
+    for (const auto& limit : cases) {
+        const QString limitName = QString::fromLatin1(limit.name);
+        SCOPED_TRACE(limit.name);
+        if (limit.ownLogin)
+            useLoginLimitedTo(limit.limit == Limit::Login ? 3 : -1);
         ConnectionPooler pooler(m_settings.host, m_settings.port, m_settings.user);
         platform::ConnectionSettings viaPooler = m_settings;
         viaPooler.port = pooler.port();
         viaPooler.sslMode = u"disable"_s;
-        OtherClients others(m_settings, 4 * kMaxConnections);
-        ASSERT_FALSE(others.refusal().isEmpty()) << "the server took every connection asked";
-        awaitSlotFreed(others.letOneGo());
+        std::optional<OtherClients> others;
+        if (limit.limit == Limit::Server && limit.ownLogin) {
+            // The superuser's clients, on all but one of the slots a login may have.
+            const int free = m_database->db()
+                                 .scalar(u"SELECT current_setting('max_connections')::int - "
+                                         u"current_setting('superuser_reserved_connections')::int - COUNT(*) "
+                                         u"FROM pg_stat_activity WHERE backend_type = 'client backend'"_s)
+                                 .toInt();
+            others.emplace(m_database->settings(), free - 1);
+            ASSERT_EQ(others->count(), free - 1) << others->refusal().toStdString();
+        } else {
+            others.emplace(m_settings, 4 * kMaxConnections);
+            ASSERT_FALSE(others->refusal().isEmpty()) << "the server took every connection asked";
+            awaitSlotFreed(others->letOneGo());
+        }
         const std::unique_ptr<Database> program = Database::open(viaPooler);
         const int clientKey = program->serverProcess();
 
@@ -291,7 +313,7 @@ TEST_F(HeldConnectionSaves, SilentStatementCancelledBehindThePoolerAtTheLimit)
         EXPECT_LT(atTheLimit.ms, kTimeoutSeconds * 1000);
         EXPECT_EQ(stored(u"No limite "_s + limitName), 0);
 
-        awaitSlotFreed(others.letOneGo());
+        awaitSlotFreed(others->letOneGo());
         const Told freed = attempt([&] { (void)save(*program, u"Com vaga "_s + limitName); });
         EXPECT_TRUE(freed.text.isEmpty()) << freed.text.toStdString();
         EXPECT_EQ(stored(u"Com vaga "_s + limitName), 1);
