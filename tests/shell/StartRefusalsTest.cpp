@@ -57,11 +57,16 @@ protected:
         // connection it has no room for, whatever else runs on the suite's server meanwhile.
         m_fullLogin = QStringLiteral("quintara_lotado_%1_%2").arg(QCoreApplication::applicationPid()).arg(quintptr(this));
         m_database.db().executeUnprepared(QStringLiteral("CREATE ROLE %1 LOGIN CONNECTION LIMIT 0").arg(m_fullLogin));
+        // And one with room for the program's own connection alone.
+        m_oneLogin = QStringLiteral("quintara_um_%1_%2").arg(QCoreApplication::applicationPid()).arg(quintptr(this));
+        m_database.db().executeUnprepared(QStringLiteral("CREATE ROLE %1 LOGIN CONNECTION LIMIT 1").arg(m_oneLogin));
     }
     void TearDown() override
     {
-        if (!m_fullLogin.isEmpty())
-            m_database.db().executeUnprepared(QStringLiteral("DROP ROLE IF EXISTS %1").arg(m_fullLogin));
+        for (const QString& login : {m_fullLogin, m_oneLogin}) {
+            if (!login.isEmpty())
+                m_database.db().executeUnprepared(QStringLiteral("DROP ROLE IF EXISTS %1").arg(login));
+        }
     }
 
     struct Link {
@@ -93,6 +98,7 @@ protected:
     testing_support::TestDatabase m_database;
     QTemporaryDir m_program;
     QString m_fullLogin;
+    QString m_oneLogin;
 };
 
 // Each refusal of a start, directly and through PgBouncer as the distribution ships it, is told in
@@ -107,7 +113,7 @@ TEST_F(StartRefusals, EachIsOnePortugueseSentenceNamingItsKey)
     // A pooler that checks the password itself (the suite's server trusts every login), one in
     // front of every database of the server, and one whose [databases] section lists another only.
     ConnectionPooler checking(server.host, server.port, login, ConnectionPooler::Mode::Session, {}, {QStringLiteral("segredo"), {}, {}});
-    ConnectionPooler every(server.host, server.port, login, ConnectionPooler::Mode::Session, {}, {{}, {m_fullLogin}, {}});
+    ConnectionPooler every(server.host, server.port, login, ConnectionPooler::Mode::Session, {}, {{}, {m_fullLogin, m_oneLogin}, {}});
     ConnectionPooler listing(server.host, server.port, login, ConnectionPooler::Mode::Session, {},
         {{}, {}, {QStringLiteral("quintara_outra")}});
     const auto viaPooler = [&](const ConnectionPooler& pooler) { return QStringLiteral("%1:%2").arg(server.host).arg(pooler.port()); };
@@ -143,6 +149,8 @@ TEST_F(StartRefusals, EachIsOnePortugueseSentenceNamingItsKey)
                 + serverKey},
         {"full server", {direct, database, m_fullLogin, {}}, fullKey},
         {"full server through the pooler", {viaPooler(every), database, m_fullLogin, {}}, fullKey},
+        // The program's own connection taken, the pooler's question would need one more.
+        {"full server through the pooler but for the program's connection", {viaPooler(every), database, m_oneLogin, {}}, fullKey},
         {"missing database", {direct, missing, login, {}}, databaseKey},
         {"missing database through the pooler", {viaPooler(every), missing, login, {}}, databaseKey},
         {"pooler without the database's line", {viaPooler(listing), database, login, {}}, databaseKey},

@@ -226,7 +226,7 @@ void Database::connectToServer(std::chrono::milliseconds wait)
     m_settingsRestoredAt = 0;
     // How the server sees the connection, in the same message: a link with nothing between is
     // known without a second connection.
-    m_server = PostgresConnection::open(m_settings, (sessionSettings() + QStringLiteral("; ") + QLatin1String(direct_link::kQuery)).toUtf8(), wait);
+    m_server = PostgresConnection::open(m_settings, sessionSettings().toUtf8() + "; " + direct_link::query(), wait);
     m_directLink = direct_link::holds(m_server->handle(), m_server->openingAnswer());
 }
 
@@ -553,7 +553,7 @@ DatabaseError Database::seen(const DatabaseError& error)
 {
     // The program's own findings about the server connection, which say what became of it.
     if (engine() != Engine::Postgres || error.failure() == DatabaseFailure::PoolerNotInSessionMode
-        || error.failure() == DatabaseFailure::NoFreeConnection)
+        || error.failure() == DatabaseFailure::NoFreeConnection || error.failure() == DatabaseFailure::ServerFull)
         return error;
     // Given up by the program: the connection is shut, and the clerk hears that the server
     // does not answer, or, when the statement's cancel could not be delivered, that it timed out.

@@ -208,9 +208,19 @@ private:
         Kept,    // a server, or a pooler in session mode
         Untold,  // the question could not tell: asked again before anything is written
         NotKept, // a pooler in transaction or statement mode
+        // Not asked: the server (or the login) had no connection slot for the question's second
+        // connection. Asked again before anything is written, once a slot is free.
+        AtServerLimit,
     };
     // Asks, outside any unit, on this connection and a second, short one.
     [[nodiscard]] SessionVerdict askSessionKept();
+    // What is known of the session: a direct link's own, or the pooler's answer where the server
+    // has a slot free for the question (`slotFree`).
+    [[nodiscard]] SessionVerdict judgeSession(bool slotFree);
+    // Judges the session, and refuses a pooler that does not keep it.
+    void settleSession(bool slotFree);
+    // Whether the server has a slot free now, asked on this connection (a direct link asks nothing).
+    [[nodiscard]] bool slotFreeNow();
     // On a connection just opened: a pooler that does not keep the session is refused.
     void checkSessionAtOpening();
     // The server connection behind this one was found changed: asked again, and, when the work

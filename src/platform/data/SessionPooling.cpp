@@ -13,6 +13,7 @@
 // nothing else does.
 #include "platform/data/Database.h"
 
+#include "platform/data/DirectLink.h"
 #include "platform/data/LibPq.h"
 #include "platform/data/PostgresConnect.h"
 #include "platform/data/PostgresStatement.h"
@@ -132,30 +133,67 @@ Database::SessionVerdict Database::askSessionKept()
     return awaitNotification(own, channel, Clock::now() + kNotificationWait) ? SessionVerdict::Kept : SessionVerdict::NotKept;
 }
 
-void Database::checkSessionAtOpening()
+Database::SessionVerdict Database::judgeSession(bool slotFree)
 {
     // Nothing between: the session is the server's own, and no second connection is needed (one
     // may not even be had, the server or the login at its limit).
-    m_sessionVerdict = m_directLink ? SessionVerdict::Kept : askSessionKept();
+    if (m_directLink)
+        return SessionVerdict::Kept;
+    // The question's second connection would have the pooler log in to a server that refuses it,
+    // unless the pooler holds a server connection free; which of the idle ones the server sees it
+    // holds free, and which the pooler keeps for clients that are idle, cannot be told from here.
+    // The refused log-in would pause the pooler's connections to the server for every client of the
+    // pool, cancel requests included: the question waits for a free slot instead.
+    return slotFree ? askSessionKept() : SessionVerdict::AtServerLimit;
+}
+
+void Database::settleSession(bool slotFree)
+{
+    const SessionVerdict before = m_sessionVerdict;
+    m_sessionVerdict = judgeSession(slotFree);
+    if (m_sessionVerdict == SessionVerdict::AtServerLimit && before != SessionVerdict::AtServerLimit)
+        qInfo().noquote() << "the pooler's mode is not asked while the server (or the login) has no connection slot free for the question";
     if (m_sessionVerdict == SessionVerdict::NotKept)
         notInSessionMode();
 }
 
+bool Database::slotFreeNow()
+{
+    return m_directLink || direct_link::slotFree(executeControl(QLatin1String(direct_link::kFreeSlotQuery)));
+}
+
+void Database::checkSessionAtOpening()
+{
+    // The opening's own answer says whether a slot is free.
+    settleSession(direct_link::slotFree(m_server->openingAnswer()));
+}
+
 void Database::sessionChanged(bool writes)
 {
-    checkSessionAtOpening();
+    settleSession(slotFreeNow());
     if (writes)
         requireSessionKept();
 }
 
 void Database::requireSessionKept()
 {
-    if (engine() != Engine::Postgres || m_sessionVerdict != SessionVerdict::Untold)
+    if (engine() != Engine::Postgres || (m_sessionVerdict != SessionVerdict::Untold && m_sessionVerdict != SessionVerdict::AtServerLimit))
         return;
-    reopenIfLost();
-    checkSessionAtOpening();
-    if (m_sessionVerdict == SessionVerdict::Kept)
+    // A connection lost is judged again as it reopens; one held is asked again here.
+    if (m_lost)
+        reopenIfLost();
+    else
+        settleSession(slotFreeNow());
+    switch (m_sessionVerdict) {
+    case SessionVerdict::Kept:
+    case SessionVerdict::NotKept:
         return;
+    case SessionVerdict::AtServerLimit:
+        // Told as the server's limit, at once: the next write asks again, a slot free by then.
+        throw DatabaseError::usage(DatabaseError::sentence(DatabaseFailure::ServerFull)).as(DatabaseFailure::ServerFull);
+    case SessionVerdict::Untold:
+        break;
+    }
     // Still untold: whatever keeps the second connection out behind the pooler (a full pool, the
     // pooler's limit of clients) leaves no connection free. Told at once, never waited out: the
     // next write asks again.

@@ -13,10 +13,12 @@
 #include "platform/data/CommitMarks.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/data/PostgresSessionOptions.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -90,6 +92,16 @@ public:
     OtherClients& operator=(const OtherClients&) = delete;
 
     [[nodiscard]] int count() const { return int(m_connections.size()); }
+    // One of them leaves; its server process, whose end frees the slot; 0 when none was left.
+    qint64 letOneGo()
+    {
+        if (m_connections.empty())
+            return 0;
+        const qint64 backend = PQbackendPID(m_connections.back());
+        PQfinish(m_connections.back());
+        m_connections.pop_back();
+        return backend;
+    }
     // The server's words for the connection it refused; empty when none was.
     [[nodiscard]] const QString& refusal() const { return m_refusal; }
 
@@ -97,6 +109,24 @@ private:
     std::vector<PGconn*> m_connections;
     QString m_refusal;
 };
+
+// Waits (a few seconds at most) until the server process of the suite's own cluster, on this
+// machine, has ended: its slot is free by then. The server's list of its processes drops one a
+// moment before it frees the slot.
+void awaitSlotFreed(qint64 backend)
+{
+    for (int poll = 0; poll < 2000; ++poll) {
+        QFile stat(u"/proc/%1/stat"_s.arg(backend));
+        if (!stat.open(QIODevice::ReadOnly))
+            return;
+        // Its state follows its name, in parentheses: Z once it has ended, waiting for its parent.
+        const QByteArray line = stat.readAll();
+        const qsizetype nameEnd = line.lastIndexOf(')');
+        if (nameEnd < 0 || line.mid(nameEnd + 2, 1) == "Z")
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
 
 qint64 save(Database& db, const QString& nome)
 {
@@ -221,13 +251,84 @@ TEST_F(HeldConnectionSaves, AtTheConnectionLimit)
     }
 }
 
+// Behind a pooler in session mode, every slot but one taken by other clients, on the server (its
+// max_connections: for a superuser, or for a login of its own among other logins' clients, whose
+// kind the server does not show it) or for the login (its CONNECTION LIMIT), and the program opening
+// through the pooler on that last one. The pooler's question, which would need one more, is not
+// asked: a log-in the server refuses would have the pooler open no connection to the server for a
+// while (server_login_retry), not even a cancel request's. So a statement gone silent is stopped by
+// its cancel request at the time-out, and the program's connection serves on; a save is told the
+// server's limit at once, nothing written; once another client leaves, a save is stored.
+TEST_F(HeldConnectionSaves, SilentStatementCancelledBehindThePoolerAtTheLimit)
+{
+    if (const QString why = ConnectionPooler::unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    const struct {
+        const char* name;
+        Limit limit;
+        bool ownLogin; // else the suite's superuser
+    } cases[] = {
+        {"max_connections, a superuser", Limit::Server, false},
+        {"max_connections, a login among others'", Limit::Server, true},
+        {"CONNECTION LIMIT", Limit::Login, true},
+    };
+    for (const auto& limit : cases) {
+        const QString limitName = QString::fromLatin1(limit.name);
+        SCOPED_TRACE(limit.name);
+        if (limit.ownLogin)
+            useLoginLimitedTo(limit.limit == Limit::Login ? 3 : -1);
+        ConnectionPooler pooler(m_settings.host, m_settings.port, m_settings.user);
+        platform::ConnectionSettings viaPooler = m_settings;
+        viaPooler.port = pooler.port();
+        viaPooler.sslMode = u"disable"_s;
+        std::optional<OtherClients> others;
+        if (limit.limit == Limit::Server && limit.ownLogin) {
+            // The superuser's clients, on all but one of the slots a login may have.
+            const int free = m_database->db()
+                                 .scalar(u"SELECT current_setting('max_connections')::int - "
+                                         u"current_setting('superuser_reserved_connections')::int - COUNT(*) "
+                                         u"FROM pg_stat_activity WHERE backend_type = 'client backend'"_s)
+                                 .toInt();
+            others.emplace(m_database->settings(), free - 1);
+            ASSERT_EQ(others->count(), free - 1) << others->refusal().toStdString();
+        } else {
+            others.emplace(m_settings, 4 * kMaxConnections);
+            ASSERT_FALSE(others->refusal().isEmpty()) << "the server took every connection asked";
+            awaitSlotFreed(others->letOneGo());
+        }
+        const std::unique_ptr<Database> program = Database::open(viaPooler);
+        const int clientKey = program->serverProcess();
+
+        const Told silent = attempt([&] { (void)program->scalar(u"SELECT pg_sleep(30)"_s); });
+        EXPECT_EQ(silent.failure, DatabaseFailure::TimedOut) << silent.text.toStdString();
+        EXPECT_GE(silent.ms, kTimeoutSeconds * 1000 - 50);
+        EXPECT_LT(silent.ms, (kTimeoutSeconds + platform::kAnswerGraceSeconds) * 1000);
+        const Told next = attempt([&] { EXPECT_EQ(program->scalar(u"SELECT 7"_s).toInt(), 7); });
+        EXPECT_TRUE(next.text.isEmpty()) << next.text.toStdString();
+        EXPECT_EQ(program->serverProcess(), clientKey) << "the connection was given up";
+
+        const Told atTheLimit = attempt([&] { (void)save(*program, u"No limite "_s + limitName); });
+        EXPECT_EQ(atTheLimit.failure, DatabaseFailure::ServerFull) << atTheLimit.text.toStdString();
+        EXPECT_EQ(atTheLimit.text, DatabaseError::sentence(DatabaseFailure::ServerFull));
+        EXPECT_LT(atTheLimit.ms, kTimeoutSeconds * 1000);
+        EXPECT_EQ(stored(u"No limite "_s + limitName), 0);
+
+        awaitSlotFreed(others->letOneGo());
+        const Told freed = attempt([&] { (void)save(*program, u"Com vaga "_s + limitName); });
+        EXPECT_TRUE(freed.text.isEmpty()) << freed.text.toStdString();
+        EXPECT_EQ(stored(u"Com vaga "_s + limitName), 1);
+        EXPECT_EQ(program->serverProcess(), clientKey);
+        EXPECT_FALSE(pooler.log().contains(u"login failed"_s)) << pooler.log().toStdString();
+    }
+}
+
 // What the link's recognition rests on, with a login limited to one connection (no second one to
 // be had): straight to the server, over the network or its local socket, the program's own
 // connection is known to reach the server itself (the server sees the socket the program holds, or
 // a local client on the socket the program reached): it opens and saves, asking nothing more. Through
 // a relay that carries every byte, the server sees the relay's socket and a pooler could be there:
-// the question needs a second connection, and, none to be had, a save is told at once that no
-// connection is free, nothing written, never after a wait.
+// the question needs a second connection, and, the login having no slot for it, a save is told at
+// once that the server takes no more connections, nothing written, never after a wait.
 TEST_F(HeldConnectionSaves, LinkRecognisedOnItsOwnConnection)
 {
     useLoginLimitedTo(1);
@@ -249,7 +350,7 @@ TEST_F(HeldConnectionSaves, LinkRecognisedOnItsOwnConnection)
     const std::unique_ptr<Database> relayed = Database::open(viaRelay);
     for (int time = 0; time < 3; ++time) {
         const Told told = attempt([&] { (void)save(*relayed, u"Pelo relé"_s); });
-        EXPECT_EQ(told.failure, DatabaseFailure::NoFreeConnection) << told.text.toStdString();
+        EXPECT_EQ(told.failure, DatabaseFailure::ServerFull) << told.text.toStdString();
         EXPECT_LT(told.ms, kTimeoutSeconds * 1000);
     }
     EXPECT_EQ(stored(u"Pelo relé"_s), 0);
