@@ -63,6 +63,24 @@ Told attempt(const std::function<void()>& action)
     return {QString(), DatabaseFailure::Refusal, clock.elapsed()};
 }
 
+// Waits (a few seconds at most) until the server process of the suite's own cluster, on this
+// machine, has ended: its slot is free by then. The server's list of its processes drops one a
+// moment before it frees the slot.
+void awaitSlotFreed(qint64 backend)
+{
+    for (int poll = 0; poll < 2000; ++poll) {
+        QFile stat(u"/proc/%1/stat"_s.arg(backend));
+        if (!stat.open(QIODevice::ReadOnly))
+            return;
+        // Its state follows its name, in parentheses: Z once it has ended, waiting for its parent.
+        const QByteArray line = stat.readAll();
+        const qsizetype nameEnd = line.lastIndexOf(')');
+        if (nameEnd < 0 || line.mid(nameEnd + 2, 1) == "Z")
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 // Other clients' connections, straight to the server, taken until it refuses one.
 class OtherClients {
 public:
@@ -85,8 +103,14 @@ public:
     }
     ~OtherClients()
     {
-        for (PGconn* connection : m_connections)
+        std::vector<qint64> backends;
+        for (PGconn* connection : m_connections) {
+            backends.push_back(PQbackendPID(connection));
             PQfinish(connection);
+        }
+        // Gone once their server processes have ended: only then are their slots free.
+        for (const qint64 backend : backends)
+            awaitSlotFreed(backend);
     }
     OtherClients(const OtherClients&) = delete;
     OtherClients& operator=(const OtherClients&) = delete;
@@ -110,23 +134,6 @@ private:
     QString m_refusal;
 };
 
-// Waits (a few seconds at most) until the server process of the suite's own cluster, on this
-// machine, has ended: its slot is free by then. The server's list of its processes drops one a
-// moment before it frees the slot.
-void awaitSlotFreed(qint64 backend)
-{
-    for (int poll = 0; poll < 2000; ++poll) {
-        QFile stat(u"/proc/%1/stat"_s.arg(backend));
-        if (!stat.open(QIODevice::ReadOnly))
-            return;
-        // Its state follows its name, in parentheses: Z once it has ended, waiting for its parent.
-        const QByteArray line = stat.readAll();
-        const qsizetype nameEnd = line.lastIndexOf(')');
-        if (nameEnd < 0 || line.mid(nameEnd + 2, 1) == "Z")
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
 
 qint64 save(Database& db, const QString& nome)
 {
