@@ -42,10 +42,11 @@ struct Made {
     std::function<bool()> setBack;
 };
 
-// The control changed by hand, as a clerk changes one of its kind: a box typed into at its end, a
-// combo's other entry chosen through its list, a check box ticked, an option chosen, a list's
-// first row with a check box ticked there, a search button's window given its first row. Nothing
-// made when the control showed no change.
+// The control changed by hand, as a clerk changes one of its kind: a box typed into at its end (a
+// figure with its places given another last digit, a date other than today the day before, both
+// typed over), a combo's other entry chosen through its list, a check box ticked, an option
+// chosen, a list's first row with a check box ticked there, a search button's window given its
+// first row. Nothing made when the control showed no change.
 [[nodiscard]] std::optional<Made> changeByHand(QWidget* window, QWidget* part, QWidget* control);
 // Whether a hand can change the control so: a kind changeByHand knows, shown, enabled, on the
 // screen.
