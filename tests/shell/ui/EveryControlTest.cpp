@@ -638,6 +638,8 @@ TEST_P(EveryControl, OfEveryEditorAsksExactlyWhenItsSaveStoresIt)
             skippedWhy[editorFound[panel.describe()]] = yet->second;
             continue;
         }
+        // A panel a button opened last holds a new record: its date of today is typed over too.
+        testing_support::typeOverToday(!panel.steps.empty() && panel.steps.back().kind == testing_support::WalkStep::Kind::Click);
         PanelControls controls(walk, stored, panel, tally);
         QList<std::pair<QString, QString>> found; // name, kind
         bool reached = false;
@@ -655,6 +657,7 @@ TEST_P(EveryControl, OfEveryEditorAsksExactlyWhenItsSaveStoresIt)
             controls.walkControl(index, found.at(index).first, found.at(index).second, turn++);
     }
     walk.closeAll();
+    testing_support::typeOverToday(false);
     std::cout << "windows reached: " << reachedWindows.join(u", "_s).toStdString() << "\n"
               << tally.editors << " editors, " << tally.changed << " controls changed by hand: " << tally.stored
               << " stored by their save, " << tally.storedNothing << " whose save stores nothing more, "

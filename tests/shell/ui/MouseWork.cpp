@@ -92,11 +92,14 @@ QWidgetList shownWindows(QWidget* window)
     return windows;
 }
 
+// Whether the panel walked holds a new record (typeOverToday).
+bool todayTypedOver = false;
+
 // What a clerk types over a box that holds no more digits: a figure with its places ("1.196,91")
 // with its last digit another, a date ("20/03/2025") the day before (the next on the 1st), so
 // that the value still fits its column, still reads as one and keeps its record in the lists
-// that show a period up to today; empty for any other box, and for a date that is today's (a
-// list of the day's records would lose it).
+// that show a period up to today; empty for any other box, and for a date that is today's on a
+// record a list opened (a list of the day's records would lose it).
 QString typedOver(const QWidget* control)
 {
     static const QRegularExpression figure(u"^-?[0-9.]*,[0-9]+$"_s);
@@ -112,7 +115,7 @@ QString typedOver(const QWidget* control)
         const bool down = last > 0 && text.chopped(1).contains(nonZero);
         return text.chopped(1) + QString::number(down ? last - 1 : last < 9 ? last + 1 : 8);
     }
-    if (const QRegularExpressionMatch day = date.match(text); day.hasMatch() && text != common::currentSession().dataServidorText()) {
+    if (const QRegularExpressionMatch day = date.match(text); day.hasMatch() && (todayTypedOver || text != common::currentSession().dataServidorText())) {
         const int shown = day.captured(1).toInt();
         return QString::number(shown > 1 ? shown - 1 : shown + 1).rightJustified(2, u'0') + day.captured(2);
     }
@@ -320,6 +323,11 @@ QStringList shownRecord(QWidget* part)
             shown << control->objectName() + u'=' + platform::shownText(control);
     }
     return shown;
+}
+
+void typeOverToday(bool onANewRecord)
+{
+    todayTypedOver = onANewRecord;
 }
 
 bool changeableByHand(QWidget* control)
