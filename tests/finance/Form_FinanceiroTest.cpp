@@ -326,6 +326,47 @@ TEST_F(Form_FinanceiroTest, TheOpenTitleIsSettledInPartThenInFullFromTheList)
     EXPECT_EQ(list(window)->rowCount(), 0);
 }
 
+// A settlement's kind proposes its amount and accounts and is not stored itself: chosen where
+// it leaves them as the new settlement proposed (Título), VOLTAR asks nothing; where it moves
+// them (Desconto), VOLTAR asks, and No keeps the frame with the kind's amount.
+TEST_F(Form_FinanceiroTest, ASettlementsKindIsWorkOnlyWhereItMovesTheAmountOrTheAccounts)
+{
+    const qint64 id = addTitle(true, "1196.91", QDate(2024, 3, 10));
+    finance::Form_Financeiro window;
+    window.setGeometry(0, 0, kScreenWidth, kScreenHeight);
+    window.show();
+    widePeriod(window);
+    click(&window, u"cmd_PESQUISAR"_s);
+    doubleClickRow(list(window), 0);
+    struct Case {
+        const char* option;
+        const char* amount;
+        bool asks;
+    };
+    for (const Case& c : { Case { "Opt_Lan_Mov_Titulo", "1.196,91", false }, Case { "Opt_Lan_Mov_Desconto", "0,00", true } }) {
+        SCOPED_TRACE(c.option);
+        click(&window, u"cmd_BaixarTitulo"_s);
+        ASSERT_TRUE(find<QWidget>(window, u"frame_Movimentos"_s)->isVisible());
+        auto* option = find<QRadioButton>(window, QString::fromLatin1(c.option));
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2)); // on its circle
+        ASSERT_TRUE(option->isChecked());
+        EXPECT_EQ(text(window, u"txt_Valor"_s), QString::fromUtf8(c.amount));
+        const qsizetype askedBefore = messages().count(u"Deseja sair sem salvar?"_s);
+        if (c.asks)
+            m_dialogs->answerMessage(DialogAnswer::No);
+        click(&window, u"cmd_FECHAR"_s);
+        EXPECT_EQ(messages().count(u"Deseja sair sem salvar?"_s) - askedBefore, c.asks ? 1 : 0);
+        EXPECT_EQ(find<QWidget>(window, u"frame_Movimentos"_s)->isVisible(), c.asks) << "only a question answered No keeps the frame";
+        if (c.asks) {
+            EXPECT_EQ(text(window, u"txt_Valor"_s), QString::fromUtf8(c.amount));
+            m_dialogs->answerMessage(DialogAnswer::Yes);
+            click(&window, u"cmd_FECHAR"_s);
+        }
+        ASSERT_FALSE(find<QWidget>(window, u"frame_Movimentos"_s)->isVisible());
+    }
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM C_PAGAR_RECEBER_MOV WHERE ID_C_PAGAR_RECEBER = ?"_s, { id }), 0);
+}
+
 // "BAIXAR" settles the value and balance the list showed: a title another workstation
 // retyped after the list was read is refused, nothing settled, and the list is read again.
 TEST_F(Form_FinanceiroTest, ChangedMeanwhileBaixarSettlesOnlyWhatTheListShowed)

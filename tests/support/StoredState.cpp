@@ -2,12 +2,14 @@
 
 #include "StoredRow.h"
 
+#include "common/Session.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Query.h"
 #include "schema/SchemaCatalog.h"
 
 #include <QCryptographicHash>
+#include <QDate>
 
 #include <algorithm>
 #include <iterator>
@@ -122,20 +124,35 @@ QStringList StoredState::changed(const Digests& before, const Digests& after)
 
 StoredState::Rows StoredState::rowsOf(const QString& table)
 {
-    static const QStringList lastChange { u"DATA_ULT_ALT"_s, u"HORA_ULT_ALT"_s, u"USUARIO_ULT_ALT"_s };
+    // The stamp of a row's last change: its time always, its day and user where they are the
+    // stamp's (today, the user logged in). A day or a name a clerk typed there is a value.
+    static const QStringList lastChange { u"DATA_ULT_ALT"_s, u"USUARIO_ULT_ALT"_s };
+    const common::Session& session = common::currentSession();
+    const QStringList stampDays { session.DATA_SERVIDOR.toString(Qt::ISODate), QDate::currentDate().toString(Qt::ISODate) };
+    const auto stamped = [&stampDays, &session](const QString& value) {
+        // A day read as a date, or as a date and a time at its start.
+        return value == session.login.USUARIO_LOGADO
+            || std::any_of(stampDays.begin(), stampDays.end(), [&value](const QString& day) {
+                   return !day.isEmpty() && (value == day || value.startsWith(day + u'T') || value.startsWith(day + u' '));
+               });
+    };
     QStringList columns;
     for (const platform::TableDef& declared : schema::allTables())
         if (declared.name() == table)
             for (const platform::ColumnDef& column : declared.columns())
-                if (!lastChange.contains(column.name, Qt::CaseInsensitive))
+                if (column.name.compare(u"HORA_ULT_ALT"_s, Qt::CaseInsensitive) != 0)
                     columns << column.name;
     Rows rows;
     try {
         platform::Query query = m_db.select(u"SELECT %1 FROM %2"_s.arg(columns.join(u", "_s), table));
         while (query.next()) {
             QStringList values;
-            for (int i = 0; i < columns.size(); ++i)
-                values << columns.at(i) + u'=' + (query.isNullAt(i) ? u"null"_s : query.valueAt(i).toString());
+            for (int i = 0; i < columns.size(); ++i) {
+                const QString value = query.isNullAt(i) ? u"null"_s : query.valueAt(i).toString();
+                if (lastChange.contains(columns.at(i), Qt::CaseInsensitive) && (value == u"null"_s || stamped(value)))
+                    continue;
+                values << columns.at(i) + u'=' + value;
+            }
             rows << values;
         }
     } catch (const platform::DatabaseError&) {

@@ -15,7 +15,8 @@ class Database;
 namespace testing_support {
 
 // What a step stored: the rows it added and those it took away, table by table, each row as its
-// columns' "column=value" texts but the stamp of its last change, in order.
+// columns' "column=value" texts but the stamp of its last change (its time, and its day and user
+// where they are today and the user logged in), in order.
 struct StoredEffect {
     // (table and " +" or " -") -> rows.
     std::map<QString, QList<QStringList>> rows;

@@ -15,6 +15,7 @@
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
+#include "platform/widgets/PanelLeaving.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -62,6 +63,9 @@ SettlementFrame::SettlementFrame(QWidget* parent)
         m_kinds->addButton(option, i);
     }
     grid->addWidget(kindBox, 0, 0, 2, 4);
+    // A kind only proposes the amount and the accounts, which are what the settlement stores: the
+    // choice is work where it moved them, and none where it left them as they were.
+    platform::holdsNoWork(kindBox);
 
     m_data = addBox(u"txt_DtBaixa"_s, u"Data Baixa"_s, 1, 0);
     m_data->setToolTip(u"Formato - (DD/MM/AAAA)"_s);

@@ -25,6 +25,7 @@
 #include "WindowDriver.h"
 
 #include "app/EveryWindow.h"
+#include "common/Configuration.h"
 #include "common/ui/desk/SearchWindowRegistry.h"
 #include "common/ui/desk/WindowRegistry.h"
 #include "platform/data/Database.h"
@@ -169,11 +170,19 @@ public:
             Saved filled[2];
             bool again = false;
             m_filled = true;
-            if (saveTwice(filled, nullptr, again) && (judgeUntouched(filled), m_decides)) {
+            // What a refusal of the filled save asks for (an option to choose) is filled too.
+            m_refusals = untouched[1].told;
+            bool decides = saveTwice(filled, nullptr, again) && (judgeUntouched(filled), m_decides);
+            for (int round = 0; round < 2 && !decides && refused(filled[1]) && !m_refusals.contains(filled[1].told.join(u'\n')); ++round) {
+                m_refusals << filled[1].told.join(u'\n');
+                decides = saveTwice(filled, nullptr, again) && (judgeUntouched(filled), m_decides);
+            }
+            if (decides) {
                 std::cout << m_panel.describe() << ": its untouched save is refused (" << untouched[1].told.join(u" | "_s).toStdString()
                           << "); filled, it decides" << std::endl;
             } else {
                 m_filled = false;
+                m_refusals.clear();
                 judgeUntouched(untouched);
                 m_undecidedWhy = u"its untouched save is refused, even with every empty box filled: "_s + untouched[1].told.join(u" | "_s)
                     + u" / filled: "_s + filled[1].told.join(u" | "_s);
@@ -222,7 +231,7 @@ public:
             }
             const Reached again = reachControl(m_walk, m_panel, index, name);
             if (m_filled && again.part)
-                testing_support::fillRequired(again.part, again.control);
+                testing_support::fillRequired(again.part, again.control, m_refusals);
             const std::optional<Made> madeAgain = changeAfresh(m_stored, again);
             if (!madeAgain || !saveOf(again.part)) {
                 std::cout << line << (asks ? "asks" : "asks nothing") << ", not changed again for its save" << std::endl;
@@ -236,7 +245,8 @@ public:
         }
         m_walk.closeAll();
         const QStringList effect = normalized(saved.effect, m_unsteady);
-        const bool stores = !saved.unanswered && (effect != base || storedWhereSavesVary(saved.effect, m_unsteady, savedText));
+        // A save refused over the change stores nothing of it, however its untouched save stored.
+        const bool stores = !saved.unanswered && !refused(saved) && (effect != base || storedWhereSavesVary(saved.effect, m_unsteady, savedText));
         const bool storesNothing = !stores && m_decides && !saved.unanswered && saved.told == baseTold && (m_filled ? !base.isEmpty() || toldSuccess(baseTold) : true);
         std::cout << line << (asks ? "asks" : "asks nothing") << ", its save "
                   << (stores ? "stores it" : storesNothing ? "stores nothing more" : "tells nothing sure") << std::endl;
@@ -289,7 +299,7 @@ private:
                 for (QWidget* control : controlsOf(shown))
                     *found << std::pair { control->objectName(), kindOf(control) };
             if (m_filled && shown)
-                testing_support::fillRequired(shown, nullptr);
+                testing_support::fillRequired(shown, nullptr, m_refusals);
             QPushButton* button = shown ? saveOf(shown) : nullptr;
             if (!button && reached)
                 std::cout << m_panel.describe() << ": its untouched save pressed, the panel is not reached again" << std::endl;
@@ -342,7 +352,7 @@ private:
         const Reached beside = reachControl(m_walk, m_panel, index, name);
         Saved saved;
         if (beside.part && beside.control) {
-            testing_support::fillRequired(beside.part, beside.control);
+            testing_support::fillRequired(beside.part, beside.control, m_refusals);
             if (QPushButton* save = saveOf(beside.part))
                 saved = pressSave(m_stored, save);
         }
@@ -394,9 +404,17 @@ private:
     void leaveAnsweringYes(qsizetype index, const QString& name, const QStringList& savedTables, std::size_t turn)
     {
         const Reached reached = reachControl(m_walk, m_panel, index, name);
+        const QStringList before = reached.part ? testing_support::shownRecord(reached.part) : QStringList {};
         std::optional<Made> made = changeAfresh(m_stored, reached);
         if (!made)
             return;
+        // A control that holds no work of its own (a settlement's kind) proposes what its save
+        // stored just now: made again, it moves nothing, and leaving has nothing to ask.
+        if (platform::marksNoWork(reached.control) && reached.part && testing_support::shownRecord(reached.part) == before) {
+            std::cout << "    made again, it moves nothing its save did not store already" << std::endl;
+            m_walk.closeAll();
+            return;
+        }
         QPointer<QPushButton> own = testing_support::ownWayOut(reached.window, reached.part, reached.control);
         const std::vector<Way>& ways = testing_support::ways();
         for (std::size_t k = 0; k < ways.size(); ++k) {
@@ -485,6 +503,9 @@ private:
     bool m_decides = false;
     // The save decides only once the walk has filled what it requires.
     bool m_filled = false;
+    // What the panel's save told as it refused, untouched and filled: the filling reads in it
+    // what the save asks for.
+    QStringList m_refusals;
     QString m_undecidedWhy;
     // The kinds whose set back was tried, once for each try, and those set back.
     QStringList m_setBackTried;
@@ -495,7 +516,17 @@ private:
 
 // One walk for each slice, each on a database of its own as the slice's entry has it: run whole
 // (QUINTARA_TEST_SLICE unset), the binary walks them all in turn; an entry walks only its own.
-class EveryControl : public Screens, public ::testing::WithParamInterface<QString> {};
+class EveryControl : public Screens, public ::testing::WithParamInterface<QString> {
+protected:
+    void SetUp() override
+    {
+        Screens::SetUp();
+        // The installation's own key for the API credentials of the bank agreements, as it is
+        // configured there, so that a save holding them can run.
+        ASSERT_TRUE(common::GRAVAR_INI(u"Credenciais"_s, u"Chave"_s, QString::fromLatin1(QByteArray(32, '\x5a').toBase64()),
+            m_run.session().configuration().filePath));
+    }
+};
 
 std::vector<QString> sliceNames()
 {
@@ -607,6 +638,8 @@ TEST_P(EveryControl, OfEveryEditorAsksExactlyWhenItsSaveStoresIt)
             skippedWhy[editorFound[panel.describe()]] = yet->second;
             continue;
         }
+        // A panel a button opened last holds a new record: its date of today is typed over too.
+        testing_support::typeOverToday(!panel.steps.empty() && panel.steps.back().kind == testing_support::WalkStep::Kind::Click);
         PanelControls controls(walk, stored, panel, tally);
         QList<std::pair<QString, QString>> found; // name, kind
         bool reached = false;
@@ -624,6 +657,7 @@ TEST_P(EveryControl, OfEveryEditorAsksExactlyWhenItsSaveStoresIt)
             controls.walkControl(index, found.at(index).first, found.at(index).second, turn++);
     }
     walk.closeAll();
+    testing_support::typeOverToday(false);
     std::cout << "windows reached: " << reachedWindows.join(u", "_s).toStdString() << "\n"
               << tally.editors << " editors, " << tally.changed << " controls changed by hand: " << tally.stored
               << " stored by their save, " << tally.storedNothing << " whose save stores nothing more, "

@@ -5,6 +5,7 @@
 #include "ScreensFixture.h"
 #include "WindowDriver.h"
 
+#include "common/Session.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/PanelLeaving.h"
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionViewItem>
@@ -90,21 +92,66 @@ QWidgetList shownWindows(QWidget* window)
     return windows;
 }
 
+// Whether the panel walked holds a new record (typeOverToday).
+bool todayTypedOver = false;
+
+// What a clerk types over a box that holds no more digits: a figure with its places ("1.196,91")
+// with its last digit another, a date ("20/03/2025") the day before (the next on the 1st), so
+// that the value still fits its column, still reads as one and keeps its record in the lists
+// that show a period up to today; empty for any other box, and for a date that is today's on a
+// record a list opened (a list of the day's records would lose it).
+QString typedOver(const QWidget* control)
+{
+    static const QRegularExpression figure(u"^-?[0-9.]*,[0-9]+$"_s);
+    static const QRegularExpression date(u"^([0-9]{2})(/[0-9]{2}/[0-9]{4})$"_s);
+    const auto* box = qobject_cast<const QLineEdit*>(control);
+    if (!box)
+        return {};
+    const QString text = box->text();
+    if (figure.match(text).hasMatch()) {
+        // Less by a unit of its last place, but never down to nothing (a zero figure gets more).
+        const int last = text.back().digitValue();
+        static const QRegularExpression nonZero(u"[1-9]"_s);
+        const bool down = last > 0 && text.chopped(1).contains(nonZero);
+        return text.chopped(1) + QString::number(down ? last - 1 : last < 9 ? last + 1 : 8);
+    }
+    if (const QRegularExpressionMatch day = date.match(text); day.hasMatch() && (todayTypedOver || text != common::currentSession().dataServidorText())) {
+        const int shown = day.captured(1).toInt();
+        return QString::number(shown > 1 ? shown - 1 : shown + 1).rightJustified(2, u'0') + day.captured(2);
+    }
+    return {};
+}
+
+// The box's whole text typed over.
+void typeOver(QWidget* control, const QString& text)
+{
+    QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(control, text);
+}
+
 std::optional<Made> typeAtTheEnd(QWidget* part, QWidget* control)
 {
     const QString before = platform::shownText(control);
     QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(control->width() - 3, control->height() / 2));
     QTest::keyClick(control, Qt::Key_End, qobject_cast<QLineEdit*>(control) ? Qt::NoModifier : Qt::ControlModifier);
-    QTest::keyClicks(control, u"7"_s);
+    const QString over = typedOver(control);
+    const QString typed = over.isEmpty() ? QString() : qobject_cast<QLineEdit*>(control)->text();
+    if (over.isEmpty())
+        QTest::keyClicks(control, u"7"_s);
+    else
+        typeOver(control, over);
     QApplication::processEvents();
     if (platform::shownText(control) == before)
         return std::nullopt;
     Q_UNUSED(part);
     QPointer<QWidget> held(control);
-    return Made { control, [held] { return held ? platform::shownText(held) : QString(); }, [held, before] {
+    return Made { control, [held] { return held ? platform::shownText(held) : QString(); }, [held, before, typed] {
                      if (!held)
                          return false;
-                     QTest::keyClick(held, Qt::Key_Backspace);
+                     if (typed.isEmpty())
+                         QTest::keyClick(held, Qt::Key_Backspace);
+                     else
+                         typeOver(held, typed);
                      return platform::shownText(held) == before;
                  } };
 }
@@ -276,6 +323,11 @@ QStringList shownRecord(QWidget* part)
             shown << control->objectName() + u'=' + platform::shownText(control);
     }
     return shown;
+}
+
+void typeOverToday(bool onANewRecord)
+{
+    todayTypedOver = onANewRecord;
 }
 
 bool changeableByHand(QWidget* control)

@@ -42,11 +42,15 @@ struct Made {
     std::function<bool()> setBack;
 };
 
-// The control changed by hand, as a clerk changes one of its kind: a box typed into at its end, a
-// combo's other entry chosen through its list, a check box ticked, an option chosen, a list's
-// first row with a check box ticked there, a search button's window given its first row. Nothing
-// made when the control showed no change.
+// The control changed by hand, as a clerk changes one of its kind: a box typed into at its end (a
+// figure with its places given another last digit, a date the day before, both typed over; see
+// typeOverToday), a combo's other entry chosen through its list, a check box ticked, an option
+// chosen, a list's first row with a check box ticked there, a search button's window given its
+// first row. Nothing made when the control showed no change.
 [[nodiscard]] std::optional<Made> changeByHand(QWidget* window, QWidget* part, QWidget* control);
+// Whether a date of today is typed over too, as on a new record, which no list of the day holds
+// yet; a record a list opened keeps today's date, by which such a list shows it. Off unless set.
+void typeOverToday(bool onANewRecord);
 // Whether a hand can change the control so: a kind changeByHand knows, shown, enabled, on the
 // screen.
 [[nodiscard]] bool changeableByHand(QWidget* control);

@@ -3,15 +3,19 @@
 #include "MouseWork.h"
 #include "WindowDriver.h"
 
+#include "platform/widgets/BoxCaption.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ScriptedDialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <stdexcept>
@@ -28,6 +32,79 @@ bool takesADate(const QWidget* box)
     const QString name = box->objectName().toLower();
     return name.contains(u"data"_s) || name.contains(u"dt"_s) || name.contains(u"prazo"_s) || name.contains(u"venc"_s)
         || name.contains(u"emissao"_s);
+}
+
+// Whether a refusal the save told names the box's caption as asking for a number (a count of
+// days its name shows as a due date).
+bool namedAsNumber(const QString& caption, const QStringList& refusals)
+{
+    const QString quoted = u'"' + caption.simplified() + u'"';
+    return !caption.isEmpty() && std::any_of(refusals.begin(), refusals.end(), [&quoted](const QString& told) {
+        return told.simplified().contains(quoted) && told.contains(u"número"_s);
+    });
+}
+
+// The digits followed by their check digit, modulo 11 with the weights 2, 3, … from the right,
+// back to 2 after `lastWeight` (9 for a CNPJ; a CPF's never come back).
+QString withCheckDigit(const QString& digits, int lastWeight)
+{
+    int sum = 0;
+    int weight = 2;
+    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
+        sum += digits.at(i).digitValue() * weight;
+        weight = weight == lastWeight ? 2 : weight + 1;
+    }
+    const int rest = sum % 11;
+    return digits + QString::number(rest < 2 ? 0 : 11 - rest);
+}
+
+// A valid CNPJ (a head office) or CPF no record of the run holds yet: each new partner is
+// another company or person.
+QString freshDocument(bool company)
+{
+    static int issued = 0;
+    const QString root = u"9"_s + QString::number(++issued).rightJustified(7, u'0');
+    if (company)
+        return withCheckDigit(withCheckDigit(root + u"0001"_s, 9), 9);
+    return withCheckDigit(withCheckDigit(root + u"5"_s, 11), 11);
+}
+
+// What a clerk types into the empty box for a new record: a valid document number where its
+// caption asks for one, a date where the box takes one, else "1".
+QString typedToFill(const QWidget* box, const QStringList& refusals)
+{
+    const QString caption = platform::captionOf(box).toUpper();
+    if (caption.contains(u"CNPJ"_s) || caption.contains(u"CPF"_s))
+        return freshDocument(caption.contains(u"CNPJ"_s));
+    return takesADate(box) && !namedAsNumber(platform::captionOf(box), refusals) ? u"20/03/2025"_s : u"1"_s;
+}
+
+// The options a refusal asks the clerk to choose among, one a line ("- Cliente").
+QStringList optionsNamed(const QStringList& refusals)
+{
+    QStringList named;
+    for (const QString& told : refusals)
+        for (const QString& line : told.split(u'\n')) {
+            const QString option = line.trimmed();
+            if (option.startsWith(u"- "_s))
+                named << option.mid(2).trimmed();
+        }
+    return named;
+}
+
+// Of the check boxes a refusal names as the options to choose among, the first but `except`
+// ticked, unless one is already.
+void tickAnOptionNamed(QWidget* part, const QWidget* except, const QStringList& refusals)
+{
+    const QStringList named = optionsNamed(refusals);
+    if (named.isEmpty())
+        return;
+    QList<QCheckBox*> options;
+    for (QCheckBox* box : part->findChildren<QCheckBox*>())
+        if (box != except && box->isVisible() && box->isEnabled() && named.contains(box->text().remove(u'&').trimmed()))
+            options << box;
+    if (!options.isEmpty() && std::none_of(options.begin(), options.end(), [](const QCheckBox* box) { return box->isChecked(); }))
+        tick(options.first());
 }
 
 // The business window holding the part: the one in the main window's area, else its own window.
@@ -120,9 +197,16 @@ Saved pressSave(StoredState& stored, QPushButton* save)
 
 bool toldSuccess(const QStringList& told)
 {
-    return std::all_of(told.begin(), told.end(), [](const QString& text) {
-        return text.contains(u"sucesso"_s, Qt::CaseInsensitive) || text.contains(u"salvo"_s, Qt::CaseInsensitive);
-    });
+    // A save that ran says so first, and may then advise (a partner's main address still to
+    // register); "não foi salvo" is a refusal.
+    const auto notSaved = [](const QString& text) {
+        return text.contains(u"não foi salv"_s, Qt::CaseInsensitive) || text.contains(u"não foi possível salvar"_s, Qt::CaseInsensitive);
+    };
+    if (told.isEmpty())
+        return true;
+    const QString& first = told.first();
+    return (first.contains(u"sucesso"_s, Qt::CaseInsensitive) || first.contains(u"salvo"_s, Qt::CaseInsensitive))
+        && std::none_of(told.begin(), told.end(), notSaved);
 }
 
 bool refused(const Saved& saved)
@@ -139,7 +223,7 @@ QList<QWidget*> controlsOf(QWidget* part)
     return found;
 }
 
-void fillRequired(QWidget* part, const QWidget* except)
+void fillRequired(QWidget* part, const QWidget* except, const QStringList& refusals)
 {
     QuestionsOnScreen questions;
     questions.answerOtherQuestions(kLeavingQuestion, platform::DialogAnswer::No);
@@ -152,7 +236,13 @@ void fillRequired(QWidget* part, const QWidget* except)
         try {
             if (auto* box = qobject_cast<QLineEdit*>(control.data()); box && box->text().isEmpty()) {
                 QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
-                QTest::keyClicks(box, takesADate(box) ? u"20/03/2025"_s : u"1"_s);
+                QTest::keyClicks(box, typedToFill(box, refusals));
+            } else if (auto* text = qobject_cast<QPlainTextEdit*>(control.data()); text && text->toPlainText().isEmpty()) {
+                QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, text->viewport()->rect().center());
+                QTest::keyClicks(text, u"1"_s);
+            } else if (auto* rich = qobject_cast<QTextEdit*>(control.data()); rich && rich->toPlainText().isEmpty()) {
+                QTest::mouseClick(rich->viewport(), Qt::LeftButton, {}, rich->viewport()->rect().center());
+                QTest::keyClicks(rich, u"1"_s);
             } else if (auto* combo = qobject_cast<platform::ComboBox*>(control.data());
                        combo && combo->currentText().isEmpty() && combo->count() > 0 && !combo->itemText(combo->count() - 1).isEmpty()) {
                 pickFromList(combo, combo->itemText(combo->count() - 1));
@@ -165,6 +255,8 @@ void fillRequired(QWidget* part, const QWidget* except)
         }
         QApplication::processEvents();
     }
+    if (part && part->isVisible())
+        tickAnOptionNamed(part, except, refusals);
     if (part && part->isVisible())
         QTest::mouseClick(part, Qt::LeftButton, {}, QPoint(1, 1));
     QApplication::processEvents();

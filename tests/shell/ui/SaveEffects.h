@@ -45,7 +45,7 @@ struct Saved {
 // The save clicked, every question it asks answered Yes.
 [[nodiscard]] Saved pressSave(StoredState& stored, QPushButton* save);
 
-// Every message the save told says it stored.
+// The save told it stored: its first message says so, and none that it did not.
 [[nodiscard]] bool toldSuccess(const QStringList& told);
 
 // Stored nothing, told no success, and asked for nothing the walk cannot give.
@@ -55,10 +55,12 @@ struct Saved {
 [[nodiscard]] QList<QWidget*> controlsOf(QWidget* part);
 
 // What the panel's save requires, filled in as a clerk fills a new record, for the save alone:
-// every empty box typed into ("1", or a date where the box takes one), every empty combo given
-// its last entry through its list, and every search beside an empty box given its first row, all
-// but `except`, the control under test; the clerk then leaves the last box for the panel's edge.
-// A question the filling asks (a postcode looked up) is answered No.
-void fillRequired(QWidget* part, const QWidget* except);
+// every empty box typed into ("1", a valid CNPJ or CPF where its caption asks for one, or a date
+// where the box takes one), every empty text typed into, every empty combo given its last entry
+// through its list, every search beside an empty box given its first row, and of the check boxes
+// a refusal the save told (`refusals`) names as the options to choose among, one ticked, all but
+// `except`, the control under test; the clerk then leaves the last box for the panel's edge. A
+// question the filling asks (a postcode looked up) is answered No.
+void fillRequired(QWidget* part, const QWidget* except, const QStringList& refusals = {});
 
 } // namespace testing_support
