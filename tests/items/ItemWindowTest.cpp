@@ -44,6 +44,17 @@ protected:
         return window;
     }
 
+    // A code of the register, "PARAFUSOS" at 6,5 % of IPI; the window opened on a new item.
+    std::unique_ptr<items::form_ITEM> openNewWithAnNcm()
+    {
+        run.db().insert(u"NCM"_s, u"ID_NCM"_s,
+            {{u"NCM"_s, u"QX000001"_s}, {u"ALIAS"_s, u"PARAFUSOS"_s},
+                {u"ALIQUOTA_IPI"_s, QVariant::fromValue(platform::Decimal::fromUnscaled(65, 1))}, {u"EXCLUIDO"_s, false}});
+        auto window = openWindow();
+        click(window.get(), u"cmd_NovoRegistro"_s);
+        return window;
+    }
+
     // A new item with the required boxes: descriptions, codes (copied) and the purpose.
     void fillRequired(QWidget* window)
     {
@@ -144,11 +155,7 @@ TEST_F(ItemWindow, MarkupGivesTheSaleValueOnLeavingTheBox)
 
 TEST_F(ItemWindow, NcmCodeFillsRateAndAliasOrIsReportedMissing)
 {
-    run.db().insert(u"NCM"_s, u"ID_NCM"_s,
-        {{u"NCM"_s, u"QX000001"_s}, {u"ALIAS"_s, u"PARAFUSOS"_s},
-            {u"ALIQUOTA_IPI"_s, QVariant::fromValue(platform::Decimal::fromUnscaled(65, 1))}, {u"EXCLUIDO"_s, false}});
-    auto window = openWindow();
-    click(window.get(), u"cmd_NovoRegistro"_s);
+    auto window = openNewWithAnNcm();
     auto* ncm = find<platform::ComboBox>(window.get(), u"cbo_NCM"_s);
 
     type(ncm, u"QX999999"_s);
@@ -178,11 +185,7 @@ TEST_F(ItemWindow, NcmCodeFillsRateAndAliasOrIsReportedMissing)
 // a code typed does (above).
 TEST_F(ItemWindow, TheNcmArrowOpensTheCodesAndAPickFillsTheAliasAndRate)
 {
-    run.db().insert(u"NCM"_s, u"ID_NCM"_s,
-        {{u"NCM"_s, u"QX000001"_s}, {u"ALIAS"_s, u"PARAFUSOS"_s},
-            {u"ALIQUOTA_IPI"_s, QVariant::fromValue(platform::Decimal::fromUnscaled(65, 1))}, {u"EXCLUIDO"_s, false}});
-    auto window = openWindow();
-    click(window.get(), u"cmd_NovoRegistro"_s);
+    auto window = openNewWithAnNcm();
     auto* ncm = find<platform::ComboBox>(window.get(), u"cbo_NCM"_s);
     EXPECT_TRUE(testing_support::opensAtOnePressOnItsArrow(ncm));
     testing_support::pickFromList(ncm, u"QX000001"_s);
