@@ -123,7 +123,7 @@ QString typedOver(const QWidget* control)
 }
 
 // The box's whole text typed over.
-void typeOver(QWidget* control, const QString& text)
+void replaceWholeText(QWidget* control, const QString& text)
 {
     QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(control, text);
@@ -139,7 +139,7 @@ std::optional<Made> typeAtTheEnd(QWidget* part, QWidget* control)
     if (over.isEmpty())
         QTest::keyClicks(control, u"7"_s);
     else
-        typeOver(control, over);
+        replaceWholeText(control, over);
     QApplication::processEvents();
     if (platform::shownText(control) == before)
         return std::nullopt;
@@ -151,7 +151,7 @@ std::optional<Made> typeAtTheEnd(QWidget* part, QWidget* control)
                      if (typed.isEmpty())
                          QTest::keyClick(held, Qt::Key_Backspace);
                      else
-                         typeOver(held, typed);
+                         replaceWholeText(held, typed);
                      return platform::shownText(held) == before;
                  } };
 }
