@@ -126,8 +126,11 @@ void holdsNoWork(QWidget* boxOrPanel)
 
 bool marksNoWork(const QWidget* box)
 {
+    // Asked for every box at every move of the clerk: the mark is looked up among the few names
+    // set on the widget, not through property(), which first searches every declared property.
+    static const QByteArray mark(kNoWork);
     for (const QWidget* w = box; w; w = w->parentWidget()) {
-        if (w->property(kNoWork).toBool())
+        if (w->dynamicPropertyNames().contains(mark))
             return true;
         if (w->isWindow())
             break;
