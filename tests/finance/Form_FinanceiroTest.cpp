@@ -85,6 +85,14 @@ protected:
         type(window, u"txt_DataIinicial"_s, u"01/01/2024"_s);
         type(window, u"txt_DataFinal"_s, u"31/12/2024"_s);
     }
+    // The window on the smallest screen, listing the fixtures' titles.
+    void showListed(QWidget& window)
+    {
+        window.setGeometry(0, 0, kScreenWidth, kScreenHeight);
+        window.show();
+        widePeriod(window);
+        click(&window, u"cmd_PESQUISAR"_s);
+    }
     // A new receivable of the picked partner, typed into the frame (not saved).
     void typeNewTitle(finance::Form_Financeiro& window, const QString& due, const QString& value)
     {
@@ -296,10 +304,7 @@ TEST_F(Form_FinanceiroTest, TheOpenTitleIsSettledInPartThenInFullFromTheList)
     };
     finance::Form_Financeiro window;
     // The smallest screen: the title and its settlement must be usable on it.
-    window.setGeometry(0, 0, kScreenWidth, kScreenHeight);
-    window.show();
-    widePeriod(window);
-    click(&window, u"cmd_PESQUISAR"_s);
+    showListed(window);
     doubleClickRow(list(window), 0);
     ASSERT_TRUE(find<QWidget>(window, u"cmd_BaixarTitulo"_s)->isEnabled());
     checkScreen(&window, u"Form_Financeiro-titulo"_s);
@@ -333,10 +338,7 @@ TEST_F(Form_FinanceiroTest, ASettlementsKindIsWorkOnlyWhereItMovesTheAmountOrThe
 {
     const qint64 id = addTitle(true, "1196.91", QDate(2024, 3, 10));
     finance::Form_Financeiro window;
-    window.setGeometry(0, 0, kScreenWidth, kScreenHeight);
-    window.show();
-    widePeriod(window);
-    click(&window, u"cmd_PESQUISAR"_s);
+    showListed(window);
     doubleClickRow(list(window), 0);
     struct Case {
         const char* option;
@@ -373,10 +375,7 @@ TEST_F(Form_FinanceiroTest, ChangedMeanwhileBaixarSettlesOnlyWhatTheListShowed)
 {
     const qint64 id = addTitle(true, "25.00", QDate(2024, 3, 10));
     finance::Form_Financeiro window;
-    window.setGeometry(0, 0, kScreenWidth, kScreenHeight);
-    window.show();
-    widePeriod(window);
-    click(&window, u"cmd_PESQUISAR"_s);
+    showListed(window);
     ASSERT_EQ(list(window)->rowCount(), 1);
     EXPECT_EQ(list(window)->listModel()->text(0, 10), u"25,00"_s);
     {
