@@ -7,6 +7,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ScriptedDialogs.h"
+#include "platform/widgets/ShownText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -237,12 +238,10 @@ void fillRequired(QWidget* part, const QWidget* except, const QStringList& refus
             if (auto* box = qobject_cast<QLineEdit*>(control.data()); box && box->text().isEmpty()) {
                 QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
                 QTest::keyClicks(box, typedToFill(box, refusals));
-            } else if (auto* text = qobject_cast<QPlainTextEdit*>(control.data()); text && text->toPlainText().isEmpty()) {
+            } else if (auto* text = qobject_cast<QAbstractScrollArea*>(control.data());
+                       text && (qobject_cast<QPlainTextEdit*>(text) || qobject_cast<QTextEdit*>(text)) && platform::shownText(text).isEmpty()) {
                 QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, text->viewport()->rect().center());
                 QTest::keyClicks(text, u"1"_s);
-            } else if (auto* rich = qobject_cast<QTextEdit*>(control.data()); rich && rich->toPlainText().isEmpty()) {
-                QTest::mouseClick(rich->viewport(), Qt::LeftButton, {}, rich->viewport()->rect().center());
-                QTest::keyClicks(rich, u"1"_s);
             } else if (auto* combo = qobject_cast<platform::ComboBox*>(control.data());
                        combo && combo->currentText().isEmpty() && combo->count() > 0 && !combo->itemText(combo->count() - 1).isEmpty()) {
                 pickFromList(combo, combo->itemText(combo->count() - 1));
