@@ -56,7 +56,8 @@ ConnectRefusal connectRefusalOf(const DatabaseError& error)
     const QString& code = error.nativeCode();
     switch (error.failure()) {
     case DatabaseFailure::ServerUnreachable:
-        // Not taken within the wait: nothing answered at the address, or the server took its time.
+        // Not taken within the wait (nothing answered at the address, or the server took its time),
+        // or taken and then given nothing run within it.
         return code.isEmpty() ? ConnectRefusal::NotResponding : serverRefusal(code, error.databaseText());
     case DatabaseFailure::ServerFull:
         // The server, or the login, at its limit of connections.

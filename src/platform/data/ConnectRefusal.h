@@ -12,7 +12,7 @@ class DatabaseError;
 enum class ConnectRefusal {
     NotARefusal,    // the connection was taken: the failure came after it
     ServerNotFound, // the name does not resolve, nothing listens on the port, or it speaks no PostgreSQL
-    NotResponding,  // the server took no connection in time, or is starting or stopping
+    NotResponding,  // the server took no connection in time, or ran nothing on it in time, or is starting or stopping
     Login,          // the login, its password, or its right to connect
     Database,       // no database of that name (or, behind a pooler, none listed for it)
     Full,           // every connection the server (or the login) allows is in use

@@ -2,6 +2,7 @@
 
 #include "platform/data/DatabaseError.h"
 #include "platform/data/LibPq.h"
+#include "platform/data/PostgresCancel.h"
 #include "platform/data/PostgresConnect.h"
 #include "platform/data/PostgresSessionOptions.h"
 
@@ -79,6 +80,13 @@ std::optional<DatabaseError> firstFailure(PGconn* connection, const QByteArray& 
     return failed;
 }
 
+// How long before the end of the opening's wait its first statement, still unanswered, is asked to
+// stop: time for the request and the server's answer to it, within the wait.
+std::chrono::milliseconds stopRequestLead(std::chrono::milliseconds wait)
+{
+    return std::min(wait / 4, std::chrono::milliseconds(1500));
+}
+
 // The connections open now (libpq::openConnections).
 std::mutex openMutex;
 std::vector<PGconn*> openNow;
@@ -145,12 +153,20 @@ std::unique_ptr<PostgresConnection> PostgresConnection::open(const ConnectionSet
     }
     PQsetErrorVerbosity(connection, PQERRORS_DEFAULT);
     // The first statement waits for whatever runs it: a server connection a pooler hands out only
-    // once one is free. A wait past the bound is a server with no free connection.
+    // once one is free, or the server itself. Near the end of the wait it is asked to stop: a server
+    // running it stops it and says so, while a pooler still waiting for a free server connection
+    // drops the request without a word. Only that silence is a server with no free connection.
     const auto notAnswered = [&] {
         return DatabaseError(QString(), kUnableToConnect,
             QStringLiteral("the server took the connection but gave it nothing to run on within %1 ms").arg(wait.count()),
             QString::fromUtf8(first))
             .as(DatabaseFailure::NoFreeConnection);
+    };
+    const auto notRun = [&](const QString& why) {
+        return DatabaseError(QString(), kUnableToConnect,
+            QStringLiteral("the server took the connection but did not run its first statement within %1 ms: %2").arg(wait.count()).arg(why),
+            QString::fromUtf8(first))
+            .as(DatabaseFailure::ServerUnreachable);
     };
     if (PQsetnonblocking(connection, 1) != 0 || !PQsendQuery(connection, first.constData()))
         throw firstFailure(connection, first).value_or(notAnswered());
@@ -160,14 +176,35 @@ std::unique_ptr<PostgresConnection> PostgresConnection::open(const ConnectionSet
         if (!postgres_connect::awaitSocket(PQsocket(connection), false, until))
             throw notAnswered();
     }
+    const Clock::time_point askToStopAt = until - stopRequestLead(wait);
+    bool stopAsked = false;
     while (PQisBusy(connection)) {
-        if (!postgres_connect::awaitSocket(PQsocket(connection), true, until))
+        if (postgres_connect::awaitSocket(PQsocket(connection), true, stopAsked ? until : askToStopAt)) {
+            if (!PQconsumeInput(connection))
+                break;
+            continue;
+        }
+        if (stopAsked)
             throw notAnswered();
-        if (!PQconsumeInput(connection))
-            break;
+        stopAsked = true;
+        const std::shared_ptr<PostgresCancel> cancel = PostgresCancel::of(connection);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+        if (!cancel || cancel->sendWithin(std::max(left, std::chrono::milliseconds(1))) != PostgresCancel::Delivery::Taken)
+            throw notRun(QStringLiteral("nothing took the request to stop it"));
     }
-    if (const std::optional<DatabaseError> failed = firstFailure(connection, first, &opened->m_lastAnswer))
-        throw *failed;
+    if (stopAsked) {
+        const std::optional<DatabaseError> failed = firstFailure(connection, first, &opened->m_lastAnswer);
+        if (failed && failed->nativeCode() == QLatin1String("57014"))
+            throw notRun(QStringLiteral("stopped at the program's request"));
+        // Ready again with no answer at all: a pooler's word that it dropped the statement.
+        if (failed && failed->failure() == DatabaseFailure::ConnectionLost && PQstatus(connection) == CONNECTION_OK)
+            throw notAnswered();
+        if (failed)
+            throw *failed;
+    }
+    if (!stopAsked)
+        if (const std::optional<DatabaseError> failed = firstFailure(connection, first, &opened->m_lastAnswer))
+            throw *failed;
     if (PQsetnonblocking(connection, 0) != 0)
         throw DatabaseError(QString(), kUnableToConnect,
             QString::fromUtf8(PQerrorMessage(connection)).trimmed())

@@ -23,7 +23,9 @@ public:
     // refusal as a Refusal in its own words, with its code where it gives one (a database that does
     // not exist: 3D000); ServerUnreachable when the connection was not taken in time; ServerFull when the server
     // refused it at its limit of connections; NoFreeConnection when
-    // it was taken but `first` was not answered in time; the failure of `first` otherwise.
+    // it was taken but `first` was not answered in time, nor its request to stop; ServerUnreachable
+    // when the server stopped `first` at that request, or nothing took the request; the failure of
+    // `first` otherwise.
     [[nodiscard]] static std::unique_ptr<PostgresConnection> open(const ConnectionSettings& settings, const QByteArray& first,
         std::chrono::milliseconds wait);
     ~PostgresConnection();

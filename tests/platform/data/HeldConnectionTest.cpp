@@ -11,6 +11,7 @@
 #include "TestDatabase.h"
 
 #include "platform/data/CommitMarks.h"
+#include "platform/data/ConnectRefusal.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/PostgresSessionOptions.h"
@@ -361,6 +362,75 @@ TEST_F(HeldConnectionSaves, LinkRecognisedOnItsOwnConnection)
         EXPECT_LT(told.ms, kTimeoutSeconds * 1000);
     }
     EXPECT_EQ(stored(u"Pelo relé"_s), 0);
+}
+
+// A server that takes the log-in and then does not run the first statement within the wait (here
+// a login whose every transaction waits, deferrable, for a serializable writer of another client
+// to end): asked to stop near the end of the wait, the server stops it and says so, and the clerk is
+// told that the server is not answering, at a start straight to the server (whose refusal names
+// the server's key) and at a reconnection after the line was cut, within the clerk's wait; never a
+// full pool, for there is none. A pooler still waiting for a free server connection says nothing
+// to the request: that is the full pool's sentence, as the pooler's tests check. Once the writer
+// ends, the program opens and reads.
+TEST_F(HeldConnectionSaves, FirstStatementHeldUpIsToldAsTheServerNotAnswering)
+{
+    useLoginLimitedTo(-1);
+    for (const char* setting : {"default_transaction_isolation = 'serializable'", "default_transaction_read_only = on",
+             "default_transaction_deferrable = on"})
+        m_database->db().executeUnprepared(u"ALTER ROLE %1 SET %2"_s.arg(m_login, QLatin1String(setting)));
+    const platform::ConnectionSettings& admin = m_database->settings();
+    PGconn* writer = PQconnectdb(u"host=%1 port=%2 dbname=%3 user=%4 sslmode=disable connect_timeout=5"_s.arg(admin.host)
+                                     .arg(admin.port)
+                                     .arg(admin.database, admin.user)
+                                     .toUtf8()
+                                     .constData());
+    ASSERT_EQ(PQstatus(writer), CONNECTION_OK) << PQerrorMessage(writer);
+    testing_support::ServerLink relay(m_settings.host, m_settings.port);
+    platform::ConnectionSettings viaRelay = m_settings;
+    viaRelay.port = relay.port();
+    viaRelay.sslMode = u"disable"_s;
+
+    for (const bool reconnection : {false, true}) {
+        SCOPED_TRACE(reconnection ? "reconnection" : "start");
+        const platform::ConnectionSettings& settings = reconnection ? viaRelay : m_settings;
+        std::unique_ptr<Database> program;
+        if (reconnection)
+            program = Database::open(settings);
+        PQclear(PQexec(writer, "BEGIN ISOLATION LEVEL SERIALIZABLE; SELECT 1"));
+        if (reconnection) {
+            relay.close();
+            relay.reopen();
+        }
+        std::optional<DatabaseError> told;
+        qint64 took = 0;
+        // A reconnection's first action may meet the cut line; the next one opens again.
+        for (int action = 0; action < 3 && !(told && told->failure() == DatabaseFailure::ServerUnreachable); ++action) {
+            QElapsedTimer clock;
+            clock.start();
+            told.reset();
+            try {
+                if (reconnection)
+                    (void)program->scalar(u"SELECT 1"_s);
+                else
+                    program = Database::open(settings);
+            } catch (const DatabaseError& error) {
+                told = error;
+            }
+            took = clock.elapsed();
+        }
+        PQclear(PQexec(writer, "COMMIT"));
+        ASSERT_TRUE(told) << "the action worked with the writer running";
+        EXPECT_EQ(told->failure(), DatabaseFailure::ServerUnreachable) << told->userText().toStdString();
+        EXPECT_EQ(told->userText(), DatabaseError::sentence(DatabaseFailure::ServerUnreachable));
+        if (!reconnection) {
+            EXPECT_EQ(platform::connectRefusalOf(*told), platform::ConnectRefusal::NotResponding);
+        }
+        EXPECT_LE(took, settings.clerkWait().count() + 1000);
+        if (!reconnection)
+            program = Database::open(settings);
+        EXPECT_TRUE(attempt([&] { EXPECT_EQ(program->scalar(u"SELECT 2"_s).toInt(), 2); }).text.isEmpty());
+    }
+    PQfinish(writer);
 }
 
 // The server restarted behind a pooler in session mode, the program's connection through it: every
