@@ -11,6 +11,7 @@
 #include "platform/data/SqliteFunctions.h"
 #include "platform/data/SqliteStatement.h"
 #include "platform/data/StatementDeadline.h"
+#include "platform/data/Transaction.h"
 
 #include <QAtomicInteger>
 #include <QElapsedTimer>
@@ -325,6 +326,10 @@ void Database::beginUnit(const QString& begin, const QString& local, bool writes
             notInSessionMode();
         qInfo().noquote() << "the session's settings were not found at a unit's start: the pooler is asked again and they are set again";
         sessionChanged(writes);
+        // Still not asked (no connection for the question): the server connection changed under
+        // the session, which no pooler that keeps sessions does.
+        if (m_sessionVerdict != SessionVerdict::Kept)
+            notInSessionMode();
         (void)executeControl(sessionSettings());
     }
 }
@@ -493,6 +498,17 @@ StatementCache::Lease Database::runChecked(const QString& sql, const QVariantLis
     // A write outside a unit: the pooler's mode is known first.
     if (m_transactionDepth == 0 && !isPlainRead(sql))
         requireSessionKept();
+    // A read outside a unit behind a pooler whose mode could not be asked: in a unit of its own,
+    // whose start finds the session's mark, so that it runs on the server connection the session's
+    // settings and kept statements are on, or is refused in the pooler's sentence. Its rows are
+    // all taken off the link before the unit ends.
+    if (m_transactionDepth == 0 && isPlainRead(sql) && engine() == Engine::Postgres
+        && (m_sessionVerdict == SessionVerdict::Untold || m_sessionVerdict == SessionVerdict::AtServerLimit)) {
+        Transaction own(*this, Transaction::Mode::Read);
+        StatementCache::Lease statement = runChecked(sql, params);
+        own.commit();
+        return statement;
+    }
     try {
         StatementCache::Lease statement = StatementCache::acquire(m_statements, sql);
         armTimeout();

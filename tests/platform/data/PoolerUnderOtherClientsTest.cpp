@@ -172,4 +172,74 @@ TEST(PoolerUnderOtherClients, EveryStartRefusedWhateverTheyDo)
     EXPECT_EQ(others.failed(), 0) << pooler.log().toStdString();
 }
 
+// Behind a pooler in transaction mode whose mode the program cannot ask (its limit of clients
+// reached: the question's second connection is refused), a read outside a unit runs only on the
+// server connection the program's session is on. While the pooler hands it that one back, the read
+// sees the session's settings; once another client holds it (the pooler then gives the program
+// another server connection, whose settings are not the program's), the read is refused in the
+// pooler's sentence, never answered from the other server connection, never with a code. A save
+// is refused all along, nothing written.
+TEST(PoolerUnderOtherClients, AReadWhileTheModeCannotBeAskedRunsOnlyOnTheProgramsServerConnection)
+{
+    if (TestDatabase::engine() != platform::Engine::Postgres)
+        GTEST_SKIP() << "an embedded file has no server to pool";
+    if (const QString why = ConnectionPooler::unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    TestDatabase database;
+    database.db().executeUnprepared(u"CREATE TABLE SAMPLE (ID_SAMPLE %1, NOME VARCHAR(60) NOT NULL)"_s.arg(database.db().dialect().keyColumnType));
+    database.db().executeUnprepared(platform::CommitMarks::createTableSql());
+    const platform::ConnectionSettings server = database.settings();
+    // The program and one other client: the question's connection would be a third.
+    ConnectionPooler pooler(server.host, server.port, server.user, ConnectionPooler::Mode::Transaction,
+        {.clients = 2, .lastUsedFirst = true});
+    platform::ConnectionSettings viaPooler = server;
+    viaPooler.port = pooler.port();
+    viaPooler.sslMode = u"disable"_s;
+    viaPooler.statementTimeoutSeconds = 2;
+    viaPooler.connectTimeoutSeconds = 2;
+    PGconn* other = PQconnectdb(u"host=%1 port=%2 dbname=%3 user=%4 sslmode=disable"_s.arg(viaPooler.host)
+                                    .arg(viaPooler.port)
+                                    .arg(viaPooler.database, viaPooler.user)
+                                    .toUtf8()
+                                    .constData());
+    ASSERT_EQ(PQstatus(other), CONNECTION_OK) << PQerrorMessage(other);
+    const std::unique_ptr<Database> program = Database::open(viaPooler);
+
+    // The program's own settings, as a read sees them.
+    const auto read = [&]() -> std::pair<QString, DatabaseError> {
+        try {
+            return {program->scalar(u"SELECT current_setting('bytea_output')"_s).toString(), DatabaseError::usage(QString())};
+        } catch (const DatabaseError& error) {
+            return {QString(), error};
+        }
+    };
+    for (int time = 0; time < 3; ++time)
+        EXPECT_EQ(read().first, u"escape"_s) << "read " << time;
+
+    // The other client holds the server connection the program's session is on (used last).
+    PGresult* held = PQexec(other, "BEGIN; SELECT 1");
+    ASSERT_EQ(PQresultStatus(held), PGRES_TUPLES_OK) << PQerrorMessage(other);
+    PQclear(held);
+    const auto [seen, refused] = read();
+    EXPECT_NE(seen, u"hex"_s) << "read on another server connection";
+    EXPECT_EQ(refused.failure(), DatabaseFailure::PoolerNotInSessionMode) << refused.userText().toStdString();
+    EXPECT_EQ(refused.userText(), DatabaseError::sentence(DatabaseFailure::PoolerNotInSessionMode));
+
+    const auto saved = [&]() -> QString {
+        try {
+            platform::Transaction unit(*program);
+            (void)program->insert(u"SAMPLE"_s, u"ID_SAMPLE"_s, {{u"NOME"_s, u"Pelo pool"_s}});
+            unit.commit();
+        } catch (const DatabaseError& error) {
+            return error.userText();
+        }
+        return {};
+    }();
+    EXPECT_FALSE(saved.isEmpty());
+    EXPECT_FALSE(saved.contains(u"código"_s)) << saved.toStdString();
+    PQclear(PQexec(other, "COMMIT"));
+    PQfinish(other);
+    EXPECT_EQ(database.db().scalar(u"SELECT COUNT(*) FROM SAMPLE"_s).toLongLong(), 0);
+}
+
 } // namespace pooler_under_other_clients
