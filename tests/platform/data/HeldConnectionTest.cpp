@@ -6,6 +6,7 @@
 // a server restarted behind a pooler the lost connection's, never a full pool. On a cluster of the
 // suite's own, with a small max_connections: the cluster the other tests share goes on serving them.
 #include "ConnectionPooler.h"
+#include "LibpqInfo.h"
 #include "OwnCluster.h"
 #include "ServerLink.h"
 #include "TestDatabase.h"
@@ -87,11 +88,7 @@ class OtherClients {
 public:
     OtherClients(const platform::ConnectionSettings& settings, int most)
     {
-        const QByteArray info = u"host=%1 port=%2 dbname=%3 user=%4 sslmode=disable connect_timeout=5"_s
-                                    .arg(settings.host)
-                                    .arg(settings.port)
-                                    .arg(settings.database, settings.user)
-                                    .toUtf8();
+        const QByteArray info = testing_support::libpqInfo(settings);
         for (int taken = 0; taken < most; ++taken) {
             PGconn* connection = PQconnectdb(info.constData());
             if (PQstatus(connection) != CONNECTION_OK) {
@@ -378,12 +375,7 @@ TEST_F(HeldConnectionSaves, FirstStatementHeldUpIsToldAsTheServerNotAnswering)
     for (const char* setting : {"default_transaction_isolation = 'serializable'", "default_transaction_read_only = on",
              "default_transaction_deferrable = on"})
         m_database->db().executeUnprepared(u"ALTER ROLE %1 SET %2"_s.arg(m_login, QLatin1String(setting)));
-    const platform::ConnectionSettings& admin = m_database->settings();
-    PGconn* writer = PQconnectdb(u"host=%1 port=%2 dbname=%3 user=%4 sslmode=disable connect_timeout=5"_s.arg(admin.host)
-                                     .arg(admin.port)
-                                     .arg(admin.database, admin.user)
-                                     .toUtf8()
-                                     .constData());
+    PGconn* writer = PQconnectdb(testing_support::libpqInfo(m_database->settings()).constData());
     ASSERT_EQ(PQstatus(writer), CONNECTION_OK) << PQerrorMessage(writer);
     testing_support::ServerLink relay(m_settings.host, m_settings.port);
     platform::ConnectionSettings viaRelay = m_settings;

@@ -3,8 +3,10 @@
 // whole time: whatever they do, every start of the program through it (its opening, the upgrade's
 // lock, a save) is refused in the pooler's sentence, nothing written, no code on screen. The
 // question rests on no chance of which server connection comes free when: only a notification
-// that reaches the program while it sends nothing passes it.
+// that reaches the program while it sends nothing passes it. While the question cannot be asked, a
+// read runs only on the program's own server connection, or is refused in the same sentence.
 #include "ConnectionPooler.h"
+#include "LibpqInfo.h"
 #include "TestDatabase.h"
 
 #include "platform/data/CommitMarks.h"
@@ -21,6 +23,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -45,10 +48,7 @@ class OtherClients {
 public:
     explicit OtherClients(const platform::ConnectionSettings& viaPooler)
     {
-        const QByteArray info = u"host=%1 port=%2 dbname=%3 user=%4 sslmode=disable"_s.arg(viaPooler.host)
-                                    .arg(viaPooler.port)
-                                    .arg(viaPooler.database, viaPooler.user)
-                                    .toUtf8();
+        const QByteArray info = testing_support::libpqInfo(viaPooler);
         for (int client = 0; client < kOtherClients; ++client) {
             m_clients.emplace_back([this, info, client] {
                 PGconn* connection = PQconnectdb(info.constData());
@@ -116,29 +116,51 @@ Start startThrough(const platform::ConnectionSettings& viaPooler)
     return start;
 }
 
-TEST(PoolerUnderOtherClients, EveryStartRefusedWhateverTheyDo)
+// A database with the tables a start writes, on the server behind a pooler in transaction mode.
+class PoolerUnderOtherClients : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (TestDatabase::engine() != platform::Engine::Postgres)
+            GTEST_SKIP() << "an embedded file has no server to pool";
+        if (const QString why = ConnectionPooler::unavailable(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        m_database.emplace();
+        Database& db = m_database->db();
+        db.executeUnprepared(u"CREATE TABLE SAMPLE (ID_SAMPLE %1, NOME VARCHAR(60) NOT NULL)"_s.arg(db.dialect().keyColumnType));
+        db.executeUnprepared(platform::CommitMarks::createTableSql());
+    }
+
+    // The pooler started with `limits`, the server connections used last handed out first; the
+    // program's settings through it.
+    platform::ConnectionSettings throughPooler(ConnectionPooler::Limits limits)
+    {
+        const platform::ConnectionSettings server = m_database->settings();
+        limits.lastUsedFirst = true;
+        m_pooler.emplace(server.host, server.port, server.user, ConnectionPooler::Mode::Transaction, limits);
+        platform::ConnectionSettings viaPooler = server;
+        viaPooler.port = m_pooler->port();
+        viaPooler.sslMode = u"disable"_s;
+        viaPooler.statementTimeoutSeconds = 2;
+        viaPooler.connectTimeoutSeconds = 2;
+        return viaPooler;
+    }
+    [[nodiscard]] qint64 rowsWritten() { return m_database->db().scalar(u"SELECT COUNT(*) FROM SAMPLE"_s).toLongLong(); }
+
+    std::optional<TestDatabase> m_database;
+    std::optional<ConnectionPooler> m_pooler;
+};
+
+TEST_F(PoolerUnderOtherClients, EveryStartRefusedWhateverTheyDo)
 {
-    if (TestDatabase::engine() != platform::Engine::Postgres)
-        GTEST_SKIP() << "an embedded file has no server to pool";
-    if (const QString why = ConnectionPooler::unavailable(); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
-    TestDatabase database;
-    database.db().executeUnprepared(u"CREATE TABLE SAMPLE (ID_SAMPLE %1, NOME VARCHAR(60) NOT NULL)"_s.arg(database.db().dialect().keyColumnType));
-    database.db().executeUnprepared(platform::CommitMarks::createTableSql());
-    const platform::ConnectionSettings server = database.settings();
-    ConnectionPooler pooler(server.host, server.port, server.user, ConnectionPooler::Mode::Transaction, {.lastUsedFirst = true});
-    platform::ConnectionSettings viaPooler = server;
-    viaPooler.port = pooler.port();
-    viaPooler.sslMode = u"disable"_s;
-    viaPooler.statementTimeoutSeconds = 2;
-    viaPooler.connectTimeoutSeconds = 2;
+    const platform::ConnectionSettings viaPooler = throughPooler({});
 
     OtherClients others(viaPooler);
     QElapsedTimer warming;
     warming.start();
     while (others.ran() < 50 && warming.elapsed() < 10000)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_GE(others.ran(), 50) << pooler.log().toStdString();
+    ASSERT_GE(others.ran(), 50) << m_pooler->log().toStdString();
 
     std::mutex mutex;
     std::vector<Start> starts;
@@ -166,10 +188,10 @@ TEST(PoolerUnderOtherClients, EveryStartRefusedWhateverTheyDo)
         EXPECT_FALSE(start.lockTaken);
     }
     EXPECT_EQ(refused, kOpenings);
-    EXPECT_EQ(database.db().scalar(u"SELECT COUNT(*) FROM SAMPLE"_s).toLongLong(), 0);
+    EXPECT_EQ(rowsWritten(), 0);
     // The other clients were served the whole time, and nothing of theirs failed.
     EXPECT_GT(ranMeanwhile, 200);
-    EXPECT_EQ(others.failed(), 0) << pooler.log().toStdString();
+    EXPECT_EQ(others.failed(), 0) << m_pooler->log().toStdString();
 }
 
 // Behind a pooler in transaction mode whose mode the program cannot ask (its limit of clients
@@ -178,30 +200,12 @@ TEST(PoolerUnderOtherClients, EveryStartRefusedWhateverTheyDo)
 // sees the session's settings; once another client holds it (the pooler then gives the program
 // another server connection, whose settings are not the program's), the read is refused in the
 // pooler's sentence, never answered from the other server connection, never with a code. A save
-// is refused all along, nothing written.
-TEST(PoolerUnderOtherClients, AReadWhileTheModeCannotBeAskedRunsOnlyOnTheProgramsServerConnection)
+// is refused, nothing written.
+TEST_F(PoolerUnderOtherClients, AReadWhileTheModeCannotBeAskedRunsOnlyOnTheProgramsServerConnection)
 {
-    if (TestDatabase::engine() != platform::Engine::Postgres)
-        GTEST_SKIP() << "an embedded file has no server to pool";
-    if (const QString why = ConnectionPooler::unavailable(); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
-    TestDatabase database;
-    database.db().executeUnprepared(u"CREATE TABLE SAMPLE (ID_SAMPLE %1, NOME VARCHAR(60) NOT NULL)"_s.arg(database.db().dialect().keyColumnType));
-    database.db().executeUnprepared(platform::CommitMarks::createTableSql());
-    const platform::ConnectionSettings server = database.settings();
     // The program and one other client: the question's connection would be a third.
-    ConnectionPooler pooler(server.host, server.port, server.user, ConnectionPooler::Mode::Transaction,
-        {.clients = 2, .lastUsedFirst = true});
-    platform::ConnectionSettings viaPooler = server;
-    viaPooler.port = pooler.port();
-    viaPooler.sslMode = u"disable"_s;
-    viaPooler.statementTimeoutSeconds = 2;
-    viaPooler.connectTimeoutSeconds = 2;
-    PGconn* other = PQconnectdb(u"host=%1 port=%2 dbname=%3 user=%4 sslmode=disable"_s.arg(viaPooler.host)
-                                    .arg(viaPooler.port)
-                                    .arg(viaPooler.database, viaPooler.user)
-                                    .toUtf8()
-                                    .constData());
+    const platform::ConnectionSettings viaPooler = throughPooler({.clients = 2});
+    PGconn* other = PQconnectdb(testing_support::libpqInfo(viaPooler).constData());
     ASSERT_EQ(PQstatus(other), CONNECTION_OK) << PQerrorMessage(other);
     const std::unique_ptr<Database> program = Database::open(viaPooler);
 
@@ -239,7 +243,7 @@ TEST(PoolerUnderOtherClients, AReadWhileTheModeCannotBeAskedRunsOnlyOnTheProgram
     EXPECT_FALSE(saved.contains(u"código"_s)) << saved.toStdString();
     PQclear(PQexec(other, "COMMIT"));
     PQfinish(other);
-    EXPECT_EQ(database.db().scalar(u"SELECT COUNT(*) FROM SAMPLE"_s).toLongLong(), 0);
+    EXPECT_EQ(rowsWritten(), 0);
 }
 
 } // namespace pooler_under_other_clients
