@@ -192,19 +192,15 @@ std::unique_ptr<PostgresConnection> PostgresConnection::open(const ConnectionSet
         if (!cancel || cancel->sendWithin(std::max(left, std::chrono::milliseconds(1))) != PostgresCancel::Delivery::Taken)
             throw notRun(QStringLiteral("nothing took the request to stop it"));
     }
-    if (stopAsked) {
-        const std::optional<DatabaseError> failed = firstFailure(connection, first, &opened->m_lastAnswer);
-        if (failed && failed->nativeCode() == QLatin1String("57014"))
+    if (const std::optional<DatabaseError> failed = firstFailure(connection, first, &opened->m_lastAnswer)) {
+        if (stopAsked && failed->nativeCode() == QLatin1String("57014"))
             throw notRun(QStringLiteral("stopped at the program's request"));
-        // Ready again with no answer at all: a pooler's word that it dropped the statement.
-        if (failed && failed->failure() == DatabaseFailure::ConnectionLost && PQstatus(connection) == CONNECTION_OK)
+        // Ready again after the request with no answer at all: a pooler's word that it dropped the
+        // statement.
+        if (stopAsked && failed->failure() == DatabaseFailure::ConnectionLost && PQstatus(connection) == CONNECTION_OK)
             throw notAnswered();
-        if (failed)
-            throw *failed;
+        throw *failed;
     }
-    if (!stopAsked)
-        if (const std::optional<DatabaseError> failed = firstFailure(connection, first, &opened->m_lastAnswer))
-            throw *failed;
     if (PQsetnonblocking(connection, 0) != 0)
         throw DatabaseError(QString(), kUnableToConnect,
             QString::fromUtf8(PQerrorMessage(connection)).trimmed())
