@@ -44,14 +44,18 @@ std::optional<StInputs> inputs(const InvoiceItemTaxBoxes& b)
 }
 
 // Writes the own ICMS base, at 4 places like the base step's so that the own ICMS is the
-// item's ICMS without ST, and its value; returns the own ICMS as written (0 without ICMS).
+// item's ICMS without ST, and its value; returns the own ICMS as written (0 without ICMS). A
+// base or an ICMS the clerk typed stays, and the ICMS is worked out on the base as it stands.
 Decimal ownIcms(InvoiceItemTaxBoxes& b, const StInputs& in, const Decimal& base)
 {
     if (!in.hasIcms)
         return Decimal();
-    b.txt_BaseCalcICMSItem = plain4(base);
-    const Decimal shownBase = read(b.txt_BaseCalcICMSItem).value_or(Decimal());
-    b.txt_ValICMSItem = plain(common::exactPercentOf(in.a, shownBase));
+    if (!b.typedFigures.contains(u"txt_BaseCalcICMSItem"_s))
+        b.txt_BaseCalcICMSItem = plain4(base);
+    if (!b.typedFigures.contains(u"txt_ValICMSItem"_s)) {
+        const Decimal shownBase = read(b.txt_BaseCalcICMSItem).value_or(Decimal());
+        b.txt_ValICMSItem = plain(common::exactPercentOf(in.a, shownBase));
+    }
     return read(b.txt_ValICMSItem).value_or(Decimal());
 }
 
@@ -138,7 +142,10 @@ void InvoiceItemIcmsSt::mvaWithoutReduction(InvoiceItemTaxBoxes& b)
     const auto in = inputs(b);
     if (!in)
         return;
-    const Decimal entry = b.Base_Calculo_Item;
+    // The own ICMS base is the entry of the substitution: a base the clerk typed is both.
+    const Decimal entry = b.typedFigures.contains(u"txt_BaseCalcICMSItem"_s)
+        ? read(b.txt_BaseCalcICMSItem).value_or(b.Base_Calculo_Item)
+        : b.Base_Calculo_Item;
     const Decimal own = ownIcms(b, *in, entry);
     stOnBase(b, *in, mvaBase(*in, entry.isZero() ? in->gross : entry), own);
     if (in->f.isZero() || isEmpty(b.txt_N23b_Aliq_FCP_ST))

@@ -3,6 +3,7 @@
 #include "platform/text/Decimal.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace invoicing {
 
@@ -91,6 +92,11 @@ struct InvoiceItemTaxBoxes {
     qint64 ID_NCM_Situacao = 0;
     bool ST_Excecao_NCM = false;
     QString Tipo_Calc_ST_Cliente;
+
+    // The bases and taxes the clerk typed (by box name) that the run keeps: every step works what
+    // depends on them out from them and leaves them as typed, but where its rules refuse them (a
+    // rate of "0" zeroes its base and tax, a zero base takes the fallback, no ICMS zeroes the ICMS).
+    QStringList typedFigures;
 
     bool operator==(const InvoiceItemTaxBoxes&) const = default;
 };

@@ -24,6 +24,19 @@ void fillEmpty(QString& box, const QString& text)
         box = text;
 }
 
+// Whether the clerk typed the figure in that box: a step leaves it as typed.
+bool typed(const InvoiceItemTaxBoxes& b, const QString& box)
+{
+    return b.typedFigures.contains(box);
+}
+
+// Writes a worked-out figure, unless the clerk typed it.
+void workOut(const InvoiceItemTaxBoxes& b, QString& box, const QString& name, const QString& text)
+{
+    if (!typed(b, name))
+        box = text;
+}
+
 bool positive(const std::optional<Decimal>& value)
 {
     return value && *value > Decimal();
@@ -39,10 +52,10 @@ std::optional<Decimal> reduction(const InvoiceItemTaxBoxes& b)
 }
 
 // IPI, PIS and COFINS alike: rate "0" zeroes base and value; a zero base with a positive
-// rate takes the fallback; the value is rate % of the base. The fallback looks at the base
-// alone, never at the value an earlier run left, so every run gives the same value.
-// Returns false when the rate was "0".
-bool rateOnBase(const QString& rateBox, QString& baseBox, QString& valueBox, const QString& fallback)
+// rate takes the fallback; the value is rate % of the base, unless the clerk typed it. The
+// fallback looks at the base alone, never at the value an earlier run left, so every run gives
+// the same value. Returns false when the rate was "0".
+bool rateOnBase(const QString& rateBox, QString& baseBox, QString& valueBox, const QString& fallback, bool valueTyped)
 {
     if (rateBox == u"0"_s) {
         baseBox = kZero2;
@@ -53,6 +66,8 @@ bool rateOnBase(const QString& rateBox, QString& baseBox, QString& valueBox, con
     const auto base = read(baseBox);
     if (positive(rate) && base && base->isZero())
         baseBox = fallback;
+    if (valueTyped)
+        return true;
     if (isEmpty(rateBox)) {
         valueBox = kZero2;
     } else if (const auto current = read(baseBox); rate && current) {
@@ -120,8 +135,7 @@ void InvoiceItemTaxRules::CALCULA_BASE_ITENS(InvoiceItemTaxBoxes& b) const
 
     if (const auto r = reduction(b)) {
         const Decimal base = b.Base_Calculo_Item;
-        b.txt_BaseCalcICMSItem = money4(base - common::exactPercentOf(*r, base));
-        b.Base_Calculo_Item = read(b.txt_BaseCalcICMSItem).value_or(Decimal());
+        b.Base_Calculo_Item = read(money4(base - common::exactPercentOf(*r, base))).value_or(Decimal());
     }
 
     // PIS and COFINS are taken on the working base less the ICMS at the item's rate.
@@ -129,23 +143,25 @@ void InvoiceItemTaxRules::CALCULA_BASE_ITENS(InvoiceItemTaxBoxes& b) const
     Decimal pisCofinsBase = b.Base_Calculo_Item;
     if (!isEmpty(b.txt_ICMS) && positive(icms))
         pisCofinsBase = b.Base_Calculo_Item - common::exactPercentOf(*icms, b.Base_Calculo_Item);
-    b.txt_BC_PIS_Item = plain(pisCofinsBase);
-    b.txt_vl_BC_COFINS_Item = plain(pisCofinsBase);
+    workOut(b, b.txt_BC_PIS_Item, u"txt_BC_PIS_Item"_s, plain(pisCofinsBase));
+    workOut(b, b.txt_vl_BC_COFINS_Item, u"txt_vl_BC_COFINS_Item"_s, plain(pisCofinsBase));
 
-    b.txt_BaseCalcICMSItem = plain4(b.Base_Calculo_Item);
-    b.txt_BC_IPI_Item = plain4(b.Base_Calculo_Item);
+    workOut(b, b.txt_BaseCalcICMSItem, u"txt_BaseCalcICMSItem"_s, plain4(b.Base_Calculo_Item));
+    workOut(b, b.txt_BC_IPI_Item, u"txt_BC_IPI_Item"_s, plain4(b.Base_Calculo_Item));
 }
 
 void InvoiceItemTaxRules::CALCULA_IPI_ITEM(InvoiceItemTaxBoxes& b) const
 {
-    ownBaseAtFourPlaces(b.txt_BC_IPI_Item, b.Base_Calculo_Item);
+    if (!typed(b, u"txt_BC_IPI_Item"_s))
+        ownBaseAtFourPlaces(b.txt_BC_IPI_Item, b.Base_Calculo_Item);
     // The relief zeroes the IPI base it was taken on: the IPI comes back on the working base
     // (reduced when a reduction applies), never on the gross one.
     const QString fallback = relief(b) && positive(b.Base_Calculo_Item) ? plain4(b.Base_Calculo_Item) : b.Base_Calculo_Bruta;
-    if (!rateOnBase(b.txt_IPI, b.txt_BC_IPI_Item, b.txt_vl_IPI_Item, fallback))
+    if (!rateOnBase(b.txt_IPI, b.txt_BC_IPI_Item, b.txt_vl_IPI_Item, fallback, typed(b, u"txt_vl_IPI_Item"_s)))
         return;
+    // The IPI as the box shows it, typed or worked out.
     const auto ipi = read(b.txt_vl_IPI_Item);
-    if (!finalConsumerIpi(b, ipi))
+    if (!finalConsumerIpi(b, ipi) || typed(b, u"txt_BaseCalcICMSItem"_s))
         return;
     // A final consumer pays ICMS on the IPI too; with a reduction the base is the one the
     // "Convencional" substitution forms: gross base plus IPI, reduced.
@@ -160,12 +176,12 @@ void InvoiceItemTaxRules::CALCULA_IPI_ITEM(InvoiceItemTaxBoxes& b) const
 
 void InvoiceItemTaxRules::CALCULA_PIS_ITEM(InvoiceItemTaxBoxes& b) const
 {
-    rateOnBase(b.txt_PISItem, b.txt_BC_PIS_Item, b.txt_vl_PIS_Item, b.txt_ValorTotal);
+    rateOnBase(b.txt_PISItem, b.txt_BC_PIS_Item, b.txt_vl_PIS_Item, b.txt_ValorTotal, typed(b, u"txt_vl_PIS_Item"_s));
 }
 
 void InvoiceItemTaxRules::CALCULA_COFINS_ITEM(InvoiceItemTaxBoxes& b) const
 {
-    rateOnBase(b.txt_COFINSItem, b.txt_vl_BC_COFINS_Item, b.txt_vl_COFINS_Item, b.txt_ValorTotal);
+    rateOnBase(b.txt_COFINSItem, b.txt_vl_BC_COFINS_Item, b.txt_vl_COFINS_Item, b.txt_ValorTotal, typed(b, u"txt_vl_COFINS_Item"_s));
 }
 
 void InvoiceItemTaxRules::CALCULA_II_ITEM(InvoiceItemTaxBoxes&) const { }
@@ -203,7 +219,8 @@ void InvoiceItemTaxRules::CALCULA_ICMS_ITEM(InvoiceItemTaxBoxes& b)
 
     const auto rate = read(b.txt_ICMS);
     const bool relieved = relief(b);
-    ownBaseAtFourPlaces(b.txt_BaseCalcICMSItem, ownIcmsBase(b));
+    if (!typed(b, u"txt_BaseCalcICMSItem"_s))
+        ownBaseAtFourPlaces(b.txt_BaseCalcICMSItem, ownIcmsBase(b));
     // A zero base falls back to the gross base; the test looks at the base alone, so a base
     // the relief zeroed in an earlier run does not zero the ICMS of the next. A relieved item
     // takes its own base again instead, so its ICMS stays the first run's.
@@ -215,10 +232,11 @@ void InvoiceItemTaxRules::CALCULA_ICMS_ITEM(InvoiceItemTaxBoxes& b)
             b.Base_Calculo_Item = read(b.txt_BaseCalcICMSItem).value_or(Decimal());
         }
     }
-    if (positive(rate)) {
+    // The ICMS the clerk typed stays the item's, and is the substitution's own ICMS.
+    if (!typed(b, u"txt_ValICMSItem"_s) && positive(rate)) {
         if (const auto base = read(b.txt_BaseCalcICMSItem))
             b.txt_ValICMSItem = money(common::exactPercentOf(*rate, *base));
-    } else if (rate) {
+    } else if (!typed(b, u"txt_ValICMSItem"_s) && rate) {
         b.txt_ValICMSItem = kZero2;
     }
 
@@ -388,25 +406,21 @@ Decimal InvoiceItemTaxRules::workingBase(const InvoiceItemTaxBoxes& b)
 
 namespace {
 
-// A typed base with the box of the rate its step zeroes it by, the tax worked out on it, and the
-// step that works both out.
+// A typed base with the box of the rate its step zeroes it by and the tax worked out on it.
 struct TypedBase {
     QString base;
     QString rate;
     QString InvoiceItemTaxBoxes::*rateText;
     QString tax;
-    InvoiceItemTaxStep step;
 };
 
 const std::vector<TypedBase>& typedBases()
 {
-    using S = InvoiceItemTaxStep;
     static const std::vector<TypedBase> bases = {
-        { u"txt_BC_IPI_Item"_s, u"txt_IPI"_s, &InvoiceItemTaxBoxes::txt_IPI, u"txt_vl_IPI_Item"_s, S::CALCULA_IPI_ITEM },
-        { u"txt_BaseCalcICMSItem"_s, u"txt_ICMS"_s, &InvoiceItemTaxBoxes::txt_ICMS, u"txt_ValICMSItem"_s, S::CALCULA_ICMS_ITEM },
-        { u"txt_BC_PIS_Item"_s, u"txt_PISItem"_s, &InvoiceItemTaxBoxes::txt_PISItem, u"txt_vl_PIS_Item"_s, S::CALCULA_PIS_ITEM },
-        { u"txt_vl_BC_COFINS_Item"_s, u"txt_COFINSItem"_s, &InvoiceItemTaxBoxes::txt_COFINSItem, u"txt_vl_COFINS_Item"_s,
-            S::CALCULA_COFINS_ITEM },
+        { u"txt_BC_IPI_Item"_s, u"txt_IPI"_s, &InvoiceItemTaxBoxes::txt_IPI, u"txt_vl_IPI_Item"_s },
+        { u"txt_BaseCalcICMSItem"_s, u"txt_ICMS"_s, &InvoiceItemTaxBoxes::txt_ICMS, u"txt_ValICMSItem"_s },
+        { u"txt_BC_PIS_Item"_s, u"txt_PISItem"_s, &InvoiceItemTaxBoxes::txt_PISItem, u"txt_vl_PIS_Item"_s },
+        { u"txt_vl_BC_COFINS_Item"_s, u"txt_COFINSItem"_s, &InvoiceItemTaxBoxes::txt_COFINSItem, u"txt_vl_COFINS_Item"_s },
     };
     return bases;
 }
@@ -434,12 +448,6 @@ bool baseWorkedOutFrom(const TypedBase& typed, const QString& changed, const Inv
 bool InvoiceItemTaxRules::typeableFigure(const QString& box)
 {
     return std::ranges::any_of(typedBases(), [&](const TypedBase& typed) { return typed.base == box || typed.tax == box; });
-}
-
-bool InvoiceItemTaxRules::ownStep(const QString& figure, InvoiceItemTaxStep step)
-{
-    return std::ranges::any_of(
-        typedBases(), [&](const TypedBase& typed) { return typed.step == step && (typed.base == figure || typed.tax == figure); });
 }
 
 bool InvoiceItemTaxRules::workedOutFrom(const QString& figure, const QString& changed, const InvoiceItemTaxBoxes& b)
@@ -481,6 +489,12 @@ std::vector<InvoiceItemTaxStep> InvoiceItemTaxRules::stepsOnLeaving(const QStrin
         return { S::CALCULA_IPI_ITEM, S::CALCULA_ICMS_ITEM, S::CALCULA_PIS_ITEM, S::CALCULA_COFINS_ITEM, S::CALCULA_II_ITEM };
     if (box == u"txt_BC_IPI_Item"_s)
         return { S::CALCULA_IPI_ITEM, S::CALCULA_ICMS_ITEM };
+    // A typed IPI is in a final consumer's ICMS base and in the substitution's base; a typed ICMS
+    // is the substitution's own ICMS. An import works its taxes out from its own boxes.
+    if (box == u"txt_vl_IPI_Item"_s && !b.cbo_CFOP_Item.startsWith(u'3'))
+        return { S::CALCULA_IPI_ITEM, S::CALCULA_ICMS_ITEM };
+    if (box == u"txt_ValICMSItem"_s && !b.cbo_CFOP_Item.startsWith(u'3'))
+        return { S::CALCULA_ICMS_ITEM };
     if (box == u"txt_BC_PIS_Item"_s)
         return { S::CALCULA_PIS_ITEM };
     if (box == u"txt_vl_BC_COFINS_Item"_s)

@@ -63,10 +63,6 @@ public:
     // The worked-out bases and taxes the clerk may type over (the IPI, ICMS, PIS and COFINS bases
     // and values).
     [[nodiscard]] static bool typeableFigure(const QString& box);
-    // Whether the step is the one that works that figure out, whose rules may refuse a figure the
-    // clerk typed (a rate of "0" zeroes its base, a zero base takes the fallback). Another step
-    // that writes the figure (the IPI step, a final consumer's ICMS base) works it out again.
-    [[nodiscard]] static bool ownStep(const QString& figure, InvoiceItemTaxStep step);
     // Whether the figure in that box is worked out from the box changed (boxes as they stand
     // after the change): the line's quantity, price, discount, charges and reduction, the
     // figure's own rate where it zeroes the base, the IPI where a final consumer's ICMS base

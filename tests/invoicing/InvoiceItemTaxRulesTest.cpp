@@ -288,7 +288,11 @@ TEST(InvoiceItemTaxTriggers, WhichBoxRunsWhichChain)
         { "txt_Valor_AFRMM", { S::MODULO_NOTA_IMPORTACAO }, { S::MODULO_NOTA_IMPORTACAO } },
         { "txt_vl_IOF_Item", { S::CALCULA_II_ITEM }, { S::CALCULA_II_ITEM } },
         { "txt_aliq_icms_SN", { S::CREDITO_ICMS_SIMPLES }, { S::CREDITO_ICMS_SIMPLES } },
-        { "txt_vl_IPI_Item", {}, {} },
+        // A typed IPI is in a final consumer's ICMS base and in the substitution's, a typed ICMS the
+        // substitution's own ICMS; an import works its taxes out from its own boxes.
+        { "txt_vl_IPI_Item", { S::CALCULA_IPI_ITEM, S::CALCULA_ICMS_ITEM }, {} },
+        { "txt_ValICMSItem", { S::CALCULA_ICMS_ITEM }, {} },
+        { "txt_vl_PIS_Item", {}, {} },
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.box);

@@ -8,6 +8,8 @@
 #include "ScreenCheck.h"
 #include "WindowDriver.h"
 
+#include "common/Session.h"
+
 #include <QScrollArea>
 
 #include <functional>
@@ -93,8 +95,8 @@ protected:
         const QVariant before = db().scalar(u"SELECT MAX(ID_NOTA_FISCAL_SAIDA_ITEM) FROM NOTA_FISCAL_SAIDA_ITENS"_s);
         testing_support::click(window(), u"cmd_SalvarItem"_s);
         EXPECT_TRUE(errors().isEmpty()) << errors().join(u'\n').toStdString();
-        return db().selectOne(u"SELECT VALOR_BC_ICMS, VALOR_ICMS, VALOR_BC_PIS, VALOR_PIS FROM NOTA_FISCAL_SAIDA_ITENS "
-                              u"WHERE ID_NOTA_FISCAL_SAIDA_ITEM > ? AND ID_NOTA_FISCAL_SAIDA = ?"_s,
+        return db().selectOne(u"SELECT VALOR_BC_ICMS, VALOR_ICMS, VALOR_BC_PIS, VALOR_PIS, VALOR_IPI, VALOR_BC_ICMS_ST, VALOR_ICMS_ST "
+                              u"FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA_ITEM > ? AND ID_NOTA_FISCAL_SAIDA = ?"_s,
             { before.isNull() ? 0 : before.toLongLong(), m_invoice });
     }
 };
@@ -238,6 +240,152 @@ TEST_F(InvoiceItemTypedBase, ATypedFigureStaysWhenARateItIsNotWorkedOutFromChang
         ASSERT_TRUE(row.has_value()) << "no item stored";
         for (const Stored& stored : c.stored)
             expectStored(*row, stored);
+    }
+}
+
+// A tax figure the clerk types is carried into everything worked out from it: a final consumer's
+// ICMS base from the IPI typed, the substitution from the own ICMS and its base. On an item subject
+// to ICMS-ST in the customer's state (NCM 84714900, the customer an ICMS contributor), each figure
+// left by Tab, by Enter or by a click, the save reached at once; what the entry shows and stores is
+// checked against the figures worked out here from what was typed.
+class InvoiceTypedTaxValue : public InvoiceItemTypedBase {
+protected:
+    InvoiceTypedTaxValue()
+    {
+        const QString uf = common::hasCurrentSession() ? common::currentSession().login.UF_EMPRESA_LOGADA : QString();
+        const QString customerUf = uf.isEmpty() ? u"SP"_s : uf;
+        qint64 state = db().scalar(u"SELECT MIN(ID_ESTADO) FROM ESTADOS WHERE UF = ?"_s, { customerUf }).toLongLong();
+        if (state == 0)
+            state = db().insert(u"ESTADOS"_s, u"ID_ESTADO"_s, { { u"UF"_s, customerUf } });
+        qint64 ncm = db().scalar(u"SELECT MIN(ID_NCM) FROM NCM WHERE NCM = ?"_s, { kStNcm }).toLongLong();
+        if (ncm == 0)
+            ncm = db().insert(u"NCM"_s, u"ID_NCM"_s, { { u"NCM"_s, kStNcm } });
+        db().insert(u"NCM_EXCECOES_ESTADO"_s, u"ID_NCM_EXCECAO"_s,
+            { { u"ID_NCM"_s, ncm }, { u"ID_ESTADO"_s, state }, { u"ST"_s, true }, { u"EXCLUIDO"_s, false } });
+        db().update(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, m_customer, { { u"Contribuinte_ICMS"_s, true } });
+        db().insert(u"ENTIDADE_ENDERECO"_s, u"ID_ENTIDADE_END"_s,
+            { { u"ID_ENTIDADE"_s, m_customer }, { u"TIPO_END"_s, u"Principal"_s }, { u"ID_ESTADO"_s, state }, { u"EXCLUIDO"_s, false } });
+    }
+
+    // The order's item under substitution: the NCM subject to it, "% ICMS ST" 18 and "% MVA ST"
+    // 40, each left by Enter.
+    void openStItem()
+    {
+        openItemOfTheOrder();
+        ASSERT_FALSE(HasFatalFailure());
+        typeInCombo(u"cbo_NCM"_s, kStNcm);
+        typeOver(u"txt_ICMSSubs"_s, u"18"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        typeOver(u"txt_aliquota_MVA_ST"_s, u"40"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_NE(text(u"txt_ValICMSSubstitItem"_s), QString()) << "the item is under substitution";
+    }
+
+    // The substitution of an entry base, the IPI and an own ICMS at an MVA, worked out here:
+    // the base raised by the MVA at cents, the tax at 18 % less the own ICMS, at cents.
+    static std::pair<platform::Decimal, platform::Decimal> substitution(
+        const platform::Decimal& entry, const platform::Decimal& ipi, const platform::Decimal& own, const char* mva)
+    {
+        const platform::Decimal withIpi = entry + ipi;
+        const platform::Decimal base = (withIpi * dec(mva) * dec("0.01")).rounded(2) + withIpi;
+        return { base, (base * dec("0.18") - own).rounded(2) };
+    }
+
+    static inline const QString kStNcm = u"84714900"_s;
+};
+
+const struct {
+    const char* how;
+    Qt::Key key; // Qt::Key_unknown: a click into "Valor Seguro"
+} kWaysOut[] = { { "Tab", Qt::Key_Tab }, { "Enter", Qt::Key_Return }, { "a click", Qt::Key_unknown } };
+
+// What the entry shows of a figure, read as an amount.
+platform::Decimal shownAmount(const QString& shown)
+{
+    return platform::Decimal::fromSql(QString(shown).remove(u'.').replace(u',', u'.')).value_or(dec("-1"));
+}
+
+// A final consumer's item with the IPI value typed (not its rate): the ICMS base is the line's
+// plus the IPI typed, and the ICMS 18 % of it, shown and stored.
+TEST_F(InvoiceTypedTaxValue, AFinalConsumersIcmsBaseTakesTheIpiTyped)
+{
+    for (const auto& way : kWaysOut) {
+        SCOPED_TRACE(std::string("the IPI value left by ") + way.how);
+        openItemOfTheOrder(QString::fromLatin1(kFinalConsumer));
+        ASSERT_FALSE(HasFatalFailure());
+        const platform::Decimal line = shownAmount(text(u"txt_ValorTotal"_s));
+        typeOver(u"txt_vl_IPI_Item"_s, u"10"_s);
+        if (way.key == Qt::Key_unknown)
+            clickInto(u"txt_ValorSeguroItem"_s);
+        else
+            QTest::keyClick(QApplication::focusWidget(), way.key);
+        const platform::Decimal base = line + dec("10");
+        const platform::Decimal icms = (base * dec("0.18")).rounded(2);
+        EXPECT_EQ(shownAmount(text(u"txt_BaseCalcICMSItem"_s)), base);
+        EXPECT_EQ(shownAmount(text(u"txt_ValICMSItem"_s)), icms);
+        const auto row = saveItem();
+        ASSERT_TRUE(row.has_value()) << "no item stored";
+        EXPECT_EQ(row->decimal(u"VALOR_IPI"_s), dec("10"));
+        EXPECT_EQ(row->decimal(u"VALOR_BC_ICMS"_s), base);
+        EXPECT_EQ(row->decimal(u"VALOR_ICMS"_s), icms);
+    }
+}
+
+// The ICMS base typed on an item under substitution, then the margin changed: the ICMS and the
+// substitution stored are worked out on the base stored beside them.
+TEST_F(InvoiceTypedTaxValue, AnStItemsTypedIcmsBaseIsTheBaseOfItsIcmsAndSubstitution)
+{
+    for (const auto& way : kWaysOut) {
+        SCOPED_TRACE(std::string("the ICMS base left by ") + way.how);
+        openStItem();
+        ASSERT_FALSE(HasFatalFailure());
+        const platform::Decimal ipi = shownAmount(text(u"txt_vl_IPI_Item"_s));
+        typeOver(u"txt_BaseCalcICMSItem"_s, u"20"_s);
+        if (way.key == Qt::Key_unknown)
+            clickInto(u"txt_ValorSeguroItem"_s);
+        else
+            QTest::keyClick(QApplication::focusWidget(), way.key);
+        typeOver(u"txt_aliquota_MVA_ST"_s, u"50"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        const platform::Decimal own = (dec("20") * dec("0.18")).rounded(2);
+        const auto [stBase, st] = substitution(dec("20"), ipi, own, "50");
+        EXPECT_EQ(shownAmount(text(u"txt_BaseCalcICMSItem"_s)), dec("20"));
+        EXPECT_EQ(shownAmount(text(u"txt_ValICMSItem"_s)), own);
+        EXPECT_EQ(shownAmount(text(u"txt_CalcICMSSubstitItem"_s)), stBase);
+        EXPECT_EQ(shownAmount(text(u"txt_ValICMSSubstitItem"_s)), st);
+        const auto row = saveItem();
+        ASSERT_TRUE(row.has_value()) << "no item stored";
+        EXPECT_EQ(row->decimal(u"VALOR_BC_ICMS"_s), dec("20"));
+        EXPECT_EQ(row->decimal(u"VALOR_ICMS"_s), own);
+        EXPECT_EQ(row->decimal(u"VALOR_BC_ICMS_ST"_s), stBase);
+        EXPECT_EQ(row->decimal(u"VALOR_ICMS_ST"_s), st);
+    }
+}
+
+// The ICMS value typed on an item under substitution: the substitution is worked out less the
+// ICMS typed, on the line's base.
+TEST_F(InvoiceTypedTaxValue, AnStItemsTypedIcmsIsTheOwnIcmsOfItsSubstitution)
+{
+    for (const auto& way : kWaysOut) {
+        SCOPED_TRACE(std::string("the ICMS value left by ") + way.how);
+        openStItem();
+        ASSERT_FALSE(HasFatalFailure());
+        const platform::Decimal base = shownAmount(text(u"txt_BaseCalcICMSItem"_s));
+        const platform::Decimal ipi = shownAmount(text(u"txt_vl_IPI_Item"_s));
+        typeOver(u"txt_ValICMSItem"_s, u"3,00"_s);
+        if (way.key == Qt::Key_unknown)
+            clickInto(u"txt_ValorSeguroItem"_s);
+        else
+            QTest::keyClick(QApplication::focusWidget(), way.key);
+        const auto [stBase, st] = substitution(base, ipi, dec("3"), "40");
+        EXPECT_EQ(shownAmount(text(u"txt_ValICMSItem"_s)), dec("3"));
+        EXPECT_EQ(shownAmount(text(u"txt_ValICMSSubstitItem"_s)), st);
+        const auto row = saveItem();
+        ASSERT_TRUE(row.has_value()) << "no item stored";
+        EXPECT_EQ(row->decimal(u"VALOR_BC_ICMS"_s), base);
+        EXPECT_EQ(row->decimal(u"VALOR_ICMS"_s), dec("3"));
+        EXPECT_EQ(row->decimal(u"VALOR_BC_ICMS_ST"_s), stBase);
+        EXPECT_EQ(row->decimal(u"VALOR_ICMS_ST"_s), st);
     }
 }
 

@@ -424,36 +424,20 @@ void InvoiceItemFrame::runTaxSteps(const std::vector<InvoiceItemTaxStep>& steps,
     if (steps.empty())
         return;
     auto boxes = taxBoxes();
-    // The figures the clerk typed that the change does not work out: kept through the run. The
-    // one in the box just left goes through its own step, whose rules may refuse it, and is kept
-    // as that step leaves it from every other step (the IPI step writes a final consumer's ICMS
-    // base).
-    struct Kept {
-        QString name;
-        QString InvoiceItemTaxBoxes::*member;
-        QString figure;
-    };
-    std::vector<Kept> kept;
+    // The figures the clerk typed that the change does not work out: every step of the run keeps
+    // them and works out what depends on them from them, the one in the box just left included
+    // (the rules may still refuse a figure: a rate of "0" zeroes its base).
     for (auto typed = m_typed.begin(); typed != m_typed.end();) {
         if (changed.isEmpty() || InvoiceItemTaxRules::workedOutFrom(*typed, changed, boxes)) {
             typed = m_typed.erase(typed);
             continue;
         }
-        const auto box = std::ranges::find_if(itemTaxBoxes(), [&](const TaxBox& b) { return QLatin1StringView(b.name) == *typed; });
-        kept.push_back({ *typed, box->member, boxes.*box->member });
+        boxes.typedFigures.append(*typed);
         ++typed;
     }
     InvoiceItemTaxRules rules(*m_lookups);
-    // Put back after every step, a kept base is the one the later steps work its tax out from.
-    for (const InvoiceItemTaxStep step : steps) {
-        rules.run({ step }, boxes);
-        for (Kept& figure : kept) {
-            if (figure.name == changed && InvoiceItemTaxRules::ownStep(changed, step))
-                figure.figure = boxes.*figure.member;
-            else
-                boxes.*figure.member = figure.figure;
-        }
-    }
+    rules.run(steps, boxes);
+    boxes.typedFigures.clear();
     showTaxBoxes(boxes);
     // The whole chain starts from every box of the item: each is worked out as it stands.
     if (steps.front() == InvoiceItemTaxStep::CALCULA_BASE_ITENS)

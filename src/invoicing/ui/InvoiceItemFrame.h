@@ -36,8 +36,9 @@ class InvoiceItemStDatabaseLookups;
 // frame_AdicionarItens, in which one item at a time is entered. A value or rate box left
 // showing other than the chain last worked out runs its steps of the tax rules over the
 // frame's texts and shows what they return; those writes start no further run. A base or a
-// tax the clerk typed stays through a run started by a box it is not worked out from, and
-// through the run of its own box but for its own step.
+// tax the clerk typed stays through a run started by a box it is not worked out from, its own
+// box's run included, and what is worked out from it (a final consumer's ICMS base from the IPI,
+// the substitution from the own ICMS, a tax from its base) is worked out from it.
 class InvoiceItemFrame : public QWidget {
     Q_OBJECT
 public:
