@@ -23,7 +23,48 @@ Decimal centsAboveZero(const Decimal& value)
     return cents > Decimal() ? cents : Decimal();
 }
 
+// The parts of the invoice's total as the header stores them, each at cents.
+Decimal totalOfParts(const platform::RowReader& invoice)
+{
+    Decimal parts;
+    for (const char* column : { "TT_VALOR_PRODUTOS", "TT_VALOR_IPI", "TT_VALOR_FRETE", "TT_VALOR_SEGURO", "TT_OUTRAS", "TT_VALOR_ICMS_ST" })
+        parts += amountOf(invoice, QString::fromLatin1(column)).rounded(2);
+    for (const char* column : { "TT_VALOR_DESCONTO", "TT_VALOR_ICMS_Deson" })
+        parts -= amountOf(invoice, QString::fromLatin1(column)).rounded(2);
+    return parts;
+}
+
 } // namespace
+
+const QStringList& storedTotalColumns()
+{
+    static const QStringList columns { u"TT_VALOR_NOTA"_s, u"TT_VALOR_FATURA"_s, u"TT_VALOR_IPI_DEVOL"_s, u"TT_VALOR_PRODUTOS"_s,
+        u"TT_VALOR_IPI"_s, u"TT_VALOR_FRETE"_s, u"TT_VALOR_SEGURO"_s, u"TT_OUTRAS"_s, u"TT_VALOR_ICMS_ST"_s, u"TT_VALOR_DESCONTO"_s,
+        u"TT_VALOR_ICMS_Deson"_s };
+    return columns;
+}
+
+Decimal returnedIpiHeld(const platform::RowReader& invoice)
+{
+    const Decimal returned = amountOf(invoice, u"TT_VALOR_IPI_DEVOL"_s).rounded(2);
+    if (returned.isZero())
+        return {};
+    const Decimal total = amountOf(invoice, u"TT_VALOR_NOTA"_s).rounded(2);
+    return total - returned == totalOfParts(invoice) ? returned : Decimal();
+}
+
+Decimal invoiceTotal(const platform::RowReader& invoice)
+{
+    return amountOf(invoice, u"TT_VALOR_NOTA"_s) - returnedIpiHeld(invoice);
+}
+
+Decimal billedTotal(const platform::RowReader& invoice)
+{
+    // An invoice that bills nothing (a return, an adjustment, without payment) billed no
+    // returned IPI either.
+    const Decimal billed = amountOf(invoice, u"TT_VALOR_FATURA"_s);
+    return billed > Decimal() ? billed - returnedIpiHeld(invoice) : billed;
+}
 
 Decimal totalWithSurcharge(const Decimal& total, const Decimal& surchargePercent)
 {
@@ -109,13 +150,13 @@ InvoiceBill invoiceBill(platform::Database& db, const platform::RowReader& invoi
         if (row)
             surchargePercent = amountOf(*row, u"Taxa"_s);
     }
-    return InvoiceBill::of(amountOf(invoice, u"TT_VALOR_FATURA"_s), amountOf(invoice, u"TT_VALOR_DESCONTO"_s), surchargePercent);
+    return InvoiceBill::of(billedTotal(invoice), amountOf(invoice, u"TT_VALOR_DESCONTO"_s), surchargePercent);
 }
 
 TitlesAgainstBill titlesAgainstBill(platform::Database& db, qint64 company, qint64 idNotaFiscalSaida)
 {
-    const auto invoice = db.selectOne(u"SELECT TT_VALOR_FATURA, TT_VALOR_DESCONTO, ID_FORMA_PGTO FROM NOTA_FISCAL_SAIDA "
-                                      u"WHERE ID_NOTA_FISCAL_SAIDA = ? AND ID_EMPRESA = ?"_s,
+    const auto invoice = db.selectOne(u"SELECT "_s + storedTotalColumns().join(u", "_s)
+            + u", ID_FORMA_PGTO FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ? AND ID_EMPRESA = ?"_s,
         { idNotaFiscalSaida, company });
     if (!invoice)
         return {};

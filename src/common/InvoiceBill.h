@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -20,6 +21,18 @@ namespace common {
 // The total the payment terms' instalments split: the total plus its surcharge ("% de Juros por
 // Parcela", in per cent of the total), at cents.
 [[nodiscard]] platform::Decimal totalWithSurcharge(const platform::Decimal& total, const platform::Decimal& surchargePercent);
+
+// The returned IPI (TT_VALOR_IPI_DEVOL) an invoice stored before the program gave it up still
+// holds in its stored total and bill: no item carries returned IPI, so the invoice is written
+// and billed without it, as its box shows 0. The stored total (TT_VALOR_NOTA) holds it when it
+// is what the header's parts add up to plus it; totals worked out since leave it out. 0 when
+// none is held. The row holds storedTotalColumns().
+[[nodiscard]] platform::Decimal returnedIpiHeld(const platform::RowReader& invoice);
+// The invoice's total (vNF) and what it bills (TT_VALOR_FATURA), without the returned IPI held.
+[[nodiscard]] platform::Decimal invoiceTotal(const platform::RowReader& invoice);
+[[nodiscard]] platform::Decimal billedTotal(const platform::RowReader& invoice);
+// The columns of NOTA_FISCAL_SAIDA the three above read.
+[[nodiscard]] const QStringList& storedTotalColumns();
 
 // The bill: what the invoice bills (TT_VALOR_FATURA at cents, nothing when not above 0), the
 // surcharge its payment terms add to it and its discount (TT_VALOR_DESCONTO at cents). The
@@ -76,7 +89,7 @@ struct TitlesAgainstBill {
 };
 
 // The invoice's bill, read with the surcharge of its payment terms (ID_FORMA_PGTO), from a row of
-// NOTA_FISCAL_SAIDA holding TT_VALOR_FATURA, TT_VALOR_DESCONTO and ID_FORMA_PGTO.
+// NOTA_FISCAL_SAIDA holding storedTotalColumns(), TT_VALOR_DESCONTO and ID_FORMA_PGTO.
 [[nodiscard]] InvoiceBill invoiceBill(platform::Database& db, const platform::RowReader& invoice);
 // The company's invoice's bill against its live titles; nothing to add up when the company has
 // no such invoice.

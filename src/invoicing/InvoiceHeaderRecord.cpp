@@ -106,6 +106,7 @@ const HeaderField kFields[] = {
 };
 
 const QString kNumberColumn = u"NUMERO_NFe"_s;
+const QString kReturnedIpiColumn = u"TT_VALOR_IPI_DEVOL"_s;
 
 // The invoice's state, set by the cancellation alone (and DEVOLUCAO by nothing in the
 // program): a header save shows them but never writes them. The cancellation's reason is a
@@ -120,7 +121,7 @@ bool isStateColumn(const QString& column)
 // program carries any, so a total typed in the header would make a file the reader refuses.
 const platform::ColumnValues kFixedColumns { { u"MODELO"_s, u"55"_s }, { u"FORMATO_IMPRESSAO"_s, u"1"_s },
     { u"COMPRADOR_PRESENTE"_s, u"1"_s }, { u"PROCESSO_EMISSAO"_s, u"0"_s },
-    { u"TT_VALOR_IPI_DEVOL"_s, QVariant::fromValue(platform::Decimal()) } };
+    { kReturnedIpiColumn, QVariant::fromValue(platform::Decimal()) } };
 
 bool isFixedColumn(const QString& column)
 {
@@ -392,7 +393,7 @@ InvoiceSaveOutcome InvoiceHeaderRecord::update(qint64 id, platform::ColumnValues
     return platform::TransactionRetry::run(m_db, [&, values]() mutable -> InvoiceSaveOutcome {
         platform::Transaction transaction(m_db);
         // A window opened before another workstation cancelled, deleted or saved the invoice writes nothing.
-        const common::LockedRecord invoice = lockLoadedInvoice(m_db, m_idEmpresa, id, loaded);
+        const common::LockedRecord invoice = lockLoadedInvoice(m_db, m_idEmpresa, id, loaded, { kReturnedIpiColumn });
         if (!invoice)
             return { 0, std::nullopt, invoice.refusal, true };
         InvoiceNumbering numbering(m_db, m_idEmpresa);
@@ -410,7 +411,11 @@ InvoiceSaveOutcome InvoiceHeaderRecord::update(qint64 id, platform::ColumnValues
         if (invoice.write(values, fixed) == 0)
             return { 0, std::nullopt, invoiceDocument(m_idEmpresa, id).deletedElsewhere(), true };
         // The totals follow the header in the same unit, as they follow an item's save.
-        if (movesTotals(invoice.locked(), values) && !InvoiceTotals::CALCULA_VALOR_TOTAL_NOTA_FISCAL(m_db, m_idEmpresa, id))
+        // The returned IPI a row stored before the program gave it up goes with the total that held it.
+        const bool heldReturnedIpi
+            = !invoice.locked().isNull(kReturnedIpiColumn) && !invoice.locked().decimal(kReturnedIpiColumn).isZero();
+        if ((movesTotals(invoice.locked(), values) || heldReturnedIpi)
+            && !InvoiceTotals::CALCULA_VALOR_TOTAL_NOTA_FISCAL(m_db, m_idEmpresa, id))
             return { 0, std::nullopt, invoiceDocument(m_idEmpresa, id).deletedElsewhere(), true };
         transaction.commit();
         return { id, number, {} };

@@ -1,6 +1,7 @@
 #include "invoicing/InvoiceTitles.h"
 
 #include "common/AccountLookup.h"
+#include "common/InvoiceBill.h"
 #include "finance/InstalmentSplit.h"
 #include "finance/PaymentTermsRow.h"
 #include "finance/TitleWriter.h"
@@ -36,7 +37,7 @@ std::vector<finance::Instalment> instalmentsOf(const platform::Row& invoice, con
     if (!exit.isValid())
         throw TitleError(kNoExitDateMessage);
     try {
-        return finance::CALCULA_PARCELAS(invoice.decimal(u"TT_VALOR_FATURA"_s), terms, exit);
+        return finance::CALCULA_PARCELAS(common::billedTotal(invoice), terms, exit);
     } catch (const finance::InstalmentError& error) {
         throw TitleError(error.what());
     }
@@ -67,7 +68,7 @@ std::vector<qint64> GERAR_CONTAS_RECEBER(platform::Database& db, const finance::
         // Locked first, as the cancellation does, so that an invoice cannot be cancelled
         // between this check and the new titles.
         const common::GuardedRow guarded = common::lockLiveDocument(db, invoiceDocument(author.company, request.idNotaFiscalSaida),
-            { u"NUMERO_NFe"_s, u"DATA_EMISSAO"_s, u"DATA_SAIDA"_s, u"TT_VALOR_FATURA"_s, u"CANCELADA"_s, u"DEVOLUCAO"_s },
+            QStringList { u"NUMERO_NFe"_s, u"DATA_EMISSAO"_s, u"DATA_SAIDA"_s, u"CANCELADA"_s, u"DEVOLUCAO"_s } + common::storedTotalColumns(),
             [](const platform::Row& locked) {
                 return locked.flag(u"CANCELADA"_s) || locked.flag(u"DEVOLUCAO"_s) ? QString::fromUtf8(kInvoiceClosedMessage) : QString();
             });

@@ -128,6 +128,8 @@ bool InvoiceTotals::CALCULA_VALOR_TOTAL_NOTA_FISCAL(platform::Database& db, qint
         platform::ColumnValues values;
         for (const QString& column : columns())
             values.push_back({ column, QVariant::fromValue(total[column]) });
+        // The returned IPI a row stored before the program gave it up goes with the total that held it.
+        values.push_back({ u"TT_VALOR_IPI_DEVOL"_s, QVariant::fromValue(Decimal()) });
         if (db.update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, idNotaFiscalSaida, values) == 0)
             return false;
         transaction.commit();

@@ -35,12 +35,15 @@ void writeTotalsRecords(NfeRun& run)
 {
     const platform::Row& invoice = run.invoice();
     run.write(u"W"_s, {});
-    run.write(u"W02"_s, moneyFields(invoice, {"TT_BC_ICMS", "TT_VALOR_ICMS", "TT_VALOR_ICMS_Deson", "TT_VALOR_FCP",
-                                                 "TT_BC_ICMS_ST", "TT_VALOR_ICMS_ST", "TT_VALOR_FCP_ST",
-                                                 "TT_VALOR_FCP_ST_Ret", "TT_VALOR_PRODUTOS", "TT_VALOR_FRETE",
-                                                 "TT_VALOR_SEGURO", "TT_VALOR_DESCONTO", "TT_VALOR_II", "TT_VALOR_IPI",
-                                                 "TT_VALOR_IPI_DEVOL", "TT_VALOR_PIS", "TT_VALOR_COFINS", "TT_OUTRAS",
-                                                 "TT_VALOR_NOTA", "TT_VALOR_TRIB"}));
+    // No item carries returned IPI, so the total of it (vIPIDevol) is 0, and the invoice's value
+    // is written without what a row stored before the program gave it up still holds.
+    QStringList w02 = moneyFields(invoice, {"TT_BC_ICMS", "TT_VALOR_ICMS", "TT_VALOR_ICMS_Deson", "TT_VALOR_FCP",
+                                               "TT_BC_ICMS_ST", "TT_VALOR_ICMS_ST", "TT_VALOR_FCP_ST", "TT_VALOR_FCP_ST_Ret",
+                                               "TT_VALOR_PRODUTOS", "TT_VALOR_FRETE", "TT_VALOR_SEGURO", "TT_VALOR_DESCONTO",
+                                               "TT_VALOR_II", "TT_VALOR_IPI"});
+    w02 << FORMATA_VALOR_2(platform::Decimal()) << moneyFields(invoice, {"TT_VALOR_PIS", "TT_VALOR_COFINS", "TT_OUTRAS"})
+        << FORMATA_VALOR_2(common::invoiceTotal(invoice)) << money(invoice, u"TT_VALOR_TRIB"_s);
+    run.write(u"W02"_s, w02);
     run.write(u"W04c"_s, moneyFields(invoice, {"TT_VALOR_FCP_UF_Dest", "TT_VALOR_ICMS_UF_Dest", "TT_VALOR_ICMS_UF_Remet"}));
 }
 
@@ -116,7 +119,7 @@ void writeBillingRecords(NfeRun& run)
     // The payment is the invoice's value billed, without the surcharge: the reader compares the
     // payments with the invoice's total (vNF), and a payment above it must come with change.
     const QString means = firstOf(invoice, u"MEIO_PAGAMENTO"_s, 2);
-    QStringList ya {means, money(invoice, u"TT_VALOR_FATURA"_s), firstOf(invoice, u"TIPO_PAGAMENTO"_s, 1)};
+    QStringList ya {means, FORMATA_VALOR_2(common::billedTotal(invoice)), firstOf(invoice, u"TIPO_PAGAMENTO"_s, 1)};
     if (run.isCurrent())
         ya.append(means == u"99"_s ? RETIRA_ACENTOS(textOf(invoice, u"MEIO_PAGAMENTO_DESCRICAO"_s)) : QString());
     run.write(u"YA"_s, ya);

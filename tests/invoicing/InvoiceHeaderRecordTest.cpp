@@ -151,13 +151,16 @@ TEST_F(InvoiceHeaderRecordTest, EverySaveStoresNoIpiGivenBack)
     const auto created = record.SALVAR_NF(0, filledHeader(u"60"_s), m_stamp);
     ASSERT_TRUE(created.stored()) << created.refusal.toStdString();
     EXPECT_EQ(record.load(created.id)->decimal(u"TT_VALOR_IPI_DEVOL"_s), platform::Decimal());
+    // A row stored before: its total held the 7,00, which go with it.
     db().update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, created.id,
-        { { u"TT_VALOR_IPI_DEVOL"_s, QVariant::fromValue(*platform::Decimal::fromSql(u"7.00"_s)) } });
+        { { u"TT_VALOR_IPI_DEVOL"_s, QVariant::fromValue(*platform::Decimal::fromSql(u"7.00"_s)) },
+            { u"TT_VALOR_NOTA"_s, QVariant::fromValue(*platform::Decimal::fromSql(u"7.00"_s)) } });
     const auto stored = record.load(created.id);
     ASSERT_TRUE(stored);
     const auto saved = record.SALVAR_NF(created.id, InvoiceHeaderRecord::fromRow(*stored), m_stamp, InvoiceHeaderRecord::loadedOf(*stored));
     ASSERT_TRUE(saved.stored()) << saved.refusal.toStdString();
     EXPECT_EQ(record.load(created.id)->decimal(u"TT_VALOR_IPI_DEVOL"_s), platform::Decimal());
+    EXPECT_EQ(record.load(created.id)->decimal(u"TT_VALOR_NOTA"_s), platform::Decimal()) << "an invoice without items";
 }
 
 // A save changing what the invoice bills (its purpose, its means of payment) works the invoice's

@@ -137,6 +137,10 @@ TEST_F(InvoiceTotalsTest, TheIpiGivenBackIsNeitherInTheInvoicesValueNorInItsBill
         const auto t = recompute(id);
         EXPECT_EQ(t.at(u"TT_VALOR_NOTA"_s), decimal("117"));
         EXPECT_EQ(t.at(u"TT_VALOR_FATURA"_s), decimal(c.bill));
+        // The returned IPI goes with the total that held it, as its box shows.
+        EXPECT_EQ(db().selectOne(u"SELECT TT_VALOR_IPI_DEVOL FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { id })
+                      ->decimal(u"TT_VALOR_IPI_DEVOL"_s),
+            platform::Decimal());
     }
 }
 
@@ -161,6 +165,10 @@ TEST_F(InvoiceTotalsTest, PurposesAndPaymentsThatBillNothing)
         const auto t = recompute(id);
         EXPECT_EQ(t.at(u"TT_VALOR_NOTA"_s), decimal("117"));
         EXPECT_EQ(t.at(u"TT_VALOR_FATURA"_s), decimal(c.bill));
+        // The returned IPI goes with the total that held it, as its box shows.
+        EXPECT_EQ(db().selectOne(u"SELECT TT_VALOR_IPI_DEVOL FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { id })
+                      ->decimal(u"TT_VALOR_IPI_DEVOL"_s),
+            platform::Decimal());
     }
 }
 
