@@ -108,6 +108,19 @@ QString formatCpfCnpj(const QString& stored)
     return cnpj ? platform::formatWithMask(stored, u"00\\.000\\.000\\/0000\\-00") : stored;
 }
 
+QString accessKeyFault(const QString& key)
+{
+    constexpr int kLength = 44;
+    if (!allDigits(key))
+        return QStringLiteral("tem caracteres que não são dígitos");
+    if (key.size() != kLength)
+        return QStringLiteral("tem %1 dígitos, não %2").arg(key.size()).arg(kLength);
+    // Weights 2 to 9 from the right of the first 43 digits: the first digit weighs 4.
+    if (valueOf(key.at(kLength - 1)) != mod11Digit(key, kLength - 1, 4))
+        return QStringLiteral("o dígito verificador não confere");
+    return {};
+}
+
 bool CNPJ_JA_CADASTRADO(platform::Database& db, const QString& number, qint64 idEntidade)
 {
     if (number.isEmpty())

@@ -6,7 +6,7 @@ namespace platform {
 class Database;
 }
 
-// Checks of Brazilian taxpayer numbers, as typed (no punctuation is stripped).
+// Checks of Brazilian taxpayer numbers and NF-e access keys, as typed (no punctuation is stripped).
 namespace common {
 
 // An 11-digit CPF with both check digits right. Other characters, other lengths and eleven
@@ -24,6 +24,11 @@ namespace common {
 // 12 or 13 digits in the CNPJ mask with the leading zeros a number column lost. Anything else
 // (already punctuated, too short, too long) is shown as stored.
 [[nodiscard]] QString formatCpfCnpj(const QString& stored);
+
+// What keeps the text from being an NF-e access key, as a clause to follow the key ("tem 43
+// dígitos, não 44"); empty when it is one: 44 digits whose last is the modulo-11 check digit of
+// the other 43.
+[[nodiscard]] QString accessKeyFault(const QString& key);
 
 // Whether a live partner other than idEntidade (0 for a partner not stored yet) already
 // uses exactly this number. An empty number is never taken.

@@ -117,11 +117,20 @@ void writeBillingRecords(NfeRun& run)
     }
 
     // The payment is the invoice's value billed, without the surcharge: the reader compares the
-    // payments with the invoice's total (vNF), and a payment above it must come with change.
-    const QString means = firstOf(invoice, u"MEIO_PAGAMENTO"_s, 2);
-    QStringList ya {means, FORMATA_VALOR_2(common::billedTotal(invoice)), firstOf(invoice, u"TIPO_PAGAMENTO"_s, 1)};
-    if (run.isCurrent())
-        ya.append(means == u"99"_s ? RETIRA_ACENTOS(textOf(invoice, u"MEIO_PAGAMENTO_DESCRICAO"_s)) : QString());
+    // payments with the invoice's total (vNF), and a payment above it must come with change. An
+    // adjustment or a return moves no money: the reader takes it only as "90 - Sem Pagamento",
+    // whose value must be 0 and which is neither in cash nor in instalments.
+    QStringList ya;
+    if (run.finNFe == u"3"_s || run.finNFe == u"4"_s) {
+        ya = QStringList {u"90"_s, FORMATA_VALOR_2(platform::Decimal()), QString()};
+        if (run.isCurrent())
+            ya.append(QString());
+    } else {
+        const QString means = firstOf(invoice, u"MEIO_PAGAMENTO"_s, 2);
+        ya = QStringList {means, FORMATA_VALOR_2(common::billedTotal(invoice)), firstOf(invoice, u"TIPO_PAGAMENTO"_s, 1)};
+        if (run.isCurrent())
+            ya.append(means == u"99"_s ? RETIRA_ACENTOS(textOf(invoice, u"MEIO_PAGAMENTO_DESCRICAO"_s)) : QString());
+    }
     run.write(u"YA"_s, ya);
     const QString change = money(invoice, u"TT_VALOR_TROCO"_s);
     if (isPositive(change))

@@ -1,5 +1,6 @@
 #include "nfe_text/NfeTxtWriter.h"
 
+#include "common/DocumentChecks.h"
 #include "common/FiscalTextRoutines.h"
 #include "common/InvoiceBill.h"
 #include "common/LookupRoutinesCompanies.h"
@@ -41,10 +42,27 @@ QString referencePurpose(const QString& finality)
     return {};
 }
 
+const QString kReferenceRemedy
+    = u" O arquivo TXT não foi gerado: informe a Nota Fiscal Referenciada (a chave do XML autorizado da NF-e) e gere o TXT novamente."_s;
+
 QString referenceStop(const QString& purpose)
 {
-    return purpose + u" não tem a NF-e referenciada. O arquivo TXT não foi gerado: informe a Nota Fiscal Referenciada "_s
-        u"(a chave do XML autorizado da NF-e) e gere o TXT novamente."_s;
+    return purpose + u" não tem a NF-e referenciada."_s + kReferenceRemedy;
+}
+
+// Where a referenced key came from, as its stop names it.
+enum class KeySource { Box, AuthorisedXml };
+
+// The stop for a referenced key the reader would refuse (BA02 takes an access key alone), naming
+// the key and what is wrong with it; empty for an access key.
+QString referenceKeyStop(const QString& key, KeySource source)
+{
+    const QString fault = common::accessKeyFault(key);
+    if (fault.isEmpty())
+        return {};
+    const QString named = source == KeySource::Box ? u"A Nota Fiscal Referenciada \"%1\""_s.arg(key)
+                                                   : u"A chave \"%1\" do XML autorizado da NF-e referenciada"_s.arg(key);
+    return named + u" não é uma chave de acesso de NF-e: "_s + fault + u"."_s + kReferenceRemedy;
 }
 
 } // namespace
@@ -127,6 +145,12 @@ NfeTxtResult NfeTxtWriter::run(qint64 idNotaFiscalSaida)
             !against.addsUp())
             return fail(duplicatesStop(against));
 
+        // A referenced key is written only when it is an access key: anything else stops the run
+        // before anything is asked.
+        QString referenceKey = textOf(opening->invoice, u"BA02_refNFe"_s);
+        if (const QString stop = referenceKeyStop(referenceKey, KeySource::Box); !referenceKey.isEmpty() && !stop.isEmpty())
+            return fail(stop);
+
         const QString number = textOf(opening->invoice, u"NUMERO_NFe"_s);
         QDir().mkpath(m_options.proposedFolder);
         const QString proposedName = platform::safeFileName(opening->tradeName + u"_"_s + COMPLETA_ZEROS_6(number)
@@ -139,12 +163,13 @@ NfeTxtResult NfeTxtWriter::run(qint64 idNotaFiscalSaida)
 
         // A complement or a return is refused by the authorisation service without the NF-e it
         // refers to: without a key, no file.
-        QString referenceKey = textOf(opening->invoice, u"BA02_refNFe"_s);
         const QString finality = firstOf(opening->invoice, u"FINALIDADE_EMISSAO"_s, 1);
-        if (const QString purpose = referencePurpose(finality); !purpose.isEmpty() && referenceKey.size() != 44) {
+        if (const QString purpose = referencePurpose(finality); !purpose.isEmpty() && referenceKey.isEmpty()) {
             referenceKey = m_questions.referencedKey();
             if (referenceKey.isEmpty())
                 return fail(referenceStop(purpose));
+            if (const QString stop = referenceKeyStop(referenceKey, KeySource::AuthorisedXml); !stop.isEmpty())
+                return fail(stop);
         }
 
         const QStringList lines = readRecordLines(idNotaFiscalSaida, opening->invoice, referenceKey);

@@ -1,5 +1,7 @@
 // The records a return, a complement or an adjustment lives or dies by at the file's reader: the
-// returned IPI a row stored before the program gave it up still holds. The reference invoice written into the tables of a throwaway database, both engines.
+// referenced NF-e (BA02) only when it is an access key, the payment of a document that moves no
+// money ("90 - Sem Pagamento"), and the returned IPI a row stored before the program gave it up
+// still holds. The reference invoice written into the tables of a throwaway database, both engines.
 #include "NfeFixture.h"
 
 #include "platform/data/Database.h"
@@ -31,6 +33,31 @@ platform::Decimal number(const QString& text)
     return platform::Decimal::fromSql(text).value_or(platform::Decimal::fromInt(-999999));
 }
 
+// The check digit of 43 digits, worked out here on its own: weights 2 to 9 from the right,
+// a remainder below 2 giving 0.
+QChar checkDigit(const QString& digits)
+{
+    int sum = 0;
+    int weight = 2;
+    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
+        sum += digits.at(i).digitValue() * weight;
+        weight = weight == 9 ? 2 : weight + 1;
+    }
+    const int remainder = sum % 11;
+    return QChar(u'0' + (remainder < 2 ? 0 : 11 - remainder));
+}
+
+const QString kKeyBody = u"3524031122233300018155001000001234100000042"_s;
+const QString kRightKey = kKeyBody + checkDigit(kKeyBody);
+const QString kRemedy
+    = u" O arquivo TXT não foi gerado: informe a Nota Fiscal Referenciada (a chave do XML autorizado da NF-e) e gere o TXT novamente."_s;
+
+QString wrongCheckDigit()
+{
+    const int right = kRightKey.back().digitValue();
+    return kKeyBody + QChar(u'0' + (right + 1) % 10);
+}
+
 class NfeReturnDocuments : public ::testing::Test {
 protected:
     void setInvoice(const QString& column, const QVariant& value)
@@ -38,10 +65,111 @@ protected:
         fixture.set(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, kReturnDocumentInvoice, column, value);
     }
 
+    // A document that bills nothing, as the totals store it: no bill and no titles.
+    void billNothing()
+    {
+        setInvoice(u"TT_VALOR_FATURA"_s, amount("0"));
+        for (const qint64 title : fixture.titleIds)
+            fixture.set(u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, title, u"EXCLUIDO"_s, true);
+    }
+
     NfeFixture fixture;
 };
 
+class InvoiceReferencedKey : public NfeReturnDocuments { };
+class InvoiceWithoutPayment : public NfeReturnDocuments { };
 class StoredReturnedIpi : public NfeReturnDocuments { };
+
+// A referenced key typed into the box or read from the authorised XML: written only when it is an
+// access key; any other stops the run naming the key and what is wrong with it, nothing written,
+// whatever the document's finality.
+TEST_F(InvoiceReferencedKey, WrittenOnlyWhenItIsAnAccessKey)
+{
+    const QString letter = kRightKey.left(20) + u'X' + kRightKey.mid(21);
+    const struct {
+        const char* purpose;
+        QString typed;
+        QString fromXml; // the key of the authorised XML picked when the box is empty
+        QString stop;    // empty: written
+    } cases[] = {
+        { "4 - Devolução de Mecadoria", kRightKey, {}, {} },
+        { "2 - NFe Complementar", kRightKey, {}, {} },
+        { "1 - NFe Normal", kRightKey, {}, {} },
+        { "4 - Devolução de Mecadoria", {}, kRightKey, {} },
+        { "4 - Devolução de Mecadoria", wrongCheckDigit(), {},
+            u"A Nota Fiscal Referenciada \"%1\" não é uma chave de acesso de NF-e: o dígito verificador não confere."_s.arg(
+                wrongCheckDigit()) },
+        { "4 - Devolução de Mecadoria", letter, {},
+            u"A Nota Fiscal Referenciada \"%1\" não é uma chave de acesso de NF-e: tem caracteres que não são dígitos."_s.arg(letter) },
+        { "4 - Devolução de Mecadoria", kKeyBody, {},
+            u"A Nota Fiscal Referenciada \"%1\" não é uma chave de acesso de NF-e: tem 43 dígitos, não 44."_s.arg(kKeyBody) },
+        // The box holds 44 characters at most: a longer key comes from an XML.
+        { "2 - NFe Complementar", {}, kRightKey + u'0',
+            u"A chave \"%1\" do XML autorizado da NF-e referenciada não é uma chave de acesso de NF-e: tem 45 dígitos, não 44."_s.arg(
+                kRightKey + u'0') },
+        { "1 - NFe Normal", u"1234567890"_s, {},
+            u"A Nota Fiscal Referenciada \"1234567890\" não é uma chave de acesso de NF-e: tem 10 dígitos, não 44."_s },
+        { "4 - Devolução de Mecadoria", {}, u"12345"_s,
+            u"A chave \"12345\" do XML autorizado da NF-e referenciada não é uma chave de acesso de NF-e: tem 5 dígitos, não 44."_s },
+        { "2 - NFe Complementar", {}, wrongCheckDigit(),
+            u"A chave \"%1\" do XML autorizado da NF-e referenciada não é uma chave de acesso de NF-e: o dígito verificador não "
+            u"confere."_s.arg(wrongCheckDigit()) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.purpose) + ", typed \"" + c.typed.toStdString() + "\", from the XML \"" + c.fromXml.toStdString()
+            + "\"");
+        setInvoice(u"FINALIDADE_EMISSAO"_s, QString::fromUtf8(c.purpose));
+        setInvoice(u"BA02_refNFe"_s, c.typed);
+        RecordingQuestions questions;
+        const QStringList lines = fixture.generate(fixture.options(), questions, c.fromXml);
+        EXPECT_EQ(questions.keyQuestions, c.typed.isEmpty() ? 1 : 0) << "the XML is asked for only when the box is empty";
+        if (c.stop.isEmpty()) {
+            EXPECT_EQ(records(lines, u"BA02"_s), QStringList { u"BA02|"_s + kRightKey + u"|"_s });
+            EXPECT_TRUE(questions.noticeTexts().contains(u"TXT GERADO COM EXITO"_s)) << questions.noticeTexts().join(u'\n').toStdString();
+            continue;
+        }
+        EXPECT_TRUE(lines.isEmpty());
+        EXPECT_FALSE(QFile::exists(fixture.outputPath()));
+        EXPECT_EQ(questions.noticeTexts(), QStringList { c.stop + kRemedy });
+        // A key typed wrong stops the run before the save dialog.
+        EXPECT_EQ(questions.fileQuestions.size(), c.typed.isEmpty() ? 1u : 0u);
+    }
+}
+
+// A return or an adjustment moves no money: its payment is "90 - Sem Pagamento" of value 0, with
+// neither an indicator nor a description, whatever the header's payment means; a sale's payment
+// is written as before, in both layouts.
+TEST_F(InvoiceWithoutPayment, AReturnAndAnAdjustmentAreWrittenWithoutPayment)
+{
+    const struct {
+        const char* purpose;
+        bool billed;
+        QString current;
+        QString previous;
+    } cases[] = {
+        { "1 - NFe Normal", true, u"YA|15|896.85|1||"_s, u"YA|15|896.85|1|"_s },
+        { "4 - Devolução de Mecadoria", false, u"YA|90|0.00|||"_s, u"YA|90|0.00||"_s },
+        { "3 - NFe Ajuste", false, u"YA|90|0.00|||"_s, u"YA|90|0.00||"_s },
+    };
+    setInvoice(u"BA02_refNFe"_s, kRightKey);
+    setInvoice(u"MEIO_PAGAMENTO_DESCRICAO"_s, u"Boleto Bancário"_s);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.purpose);
+        setInvoice(u"FINALIDADE_EMISSAO"_s, QString::fromUtf8(c.purpose));
+        if (!c.billed)
+            billNothing();
+        for (const NfeLayout layout : { NfeLayout::Current, NfeLayout::Previous }) {
+            SCOPED_TRACE(layout == NfeLayout::Current ? "current layout" : "previous layout");
+            const QStringList lines = fixture.generate(layout);
+            ASSERT_FALSE(lines.isEmpty());
+            EXPECT_EQ(records(lines, u"YA"_s), QStringList { layout == NfeLayout::Current ? c.current : c.previous });
+            EXPECT_TRUE(records(lines, u"YA09"_s).isEmpty());
+            // Nothing billed: neither a bill nor an instalment.
+            EXPECT_EQ(records(lines, u"Y02"_s).isEmpty(), !c.billed);
+            EXPECT_EQ(records(lines, u"Y07"_s).isEmpty(), !c.billed);
+        }
+    }
+}
 
 // The invoice's value as the file's reader adds it up from the other fields of W02: products less
 // discount and relief, plus substitution, its FCP, freight, insurance, other expenses, import

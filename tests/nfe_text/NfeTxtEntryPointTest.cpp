@@ -79,7 +79,7 @@ TEST_F(NfeTxtEntryPointTest, TheReferencedKeyComesFromTheInstalledReader)
     EXPECT_EQ(dialogs.messages()[0].icon, platform::MessageIcon::Exclamation);
     EXPECT_EQ(dialogs.messages()[1].icon, platform::MessageIcon::Critical);
 
-    const QString key = u"35240311222333000181550010000012341000000421"_s;
+    const QString key = u"35240311222333000181550010000012341000000429"_s;
     nfe_text::setReferencedKeyReader([key] { return key; });
     dialogs.answerFile(fixture.outputPath());
     EXPECT_EQ(nfe_text::GERAR_TXT_NFE(fixture.db(), NfeFixture::kInvoiceId, fixture.outputFolder()).outcome,

@@ -523,7 +523,7 @@ TEST_F(NfeTxtWriterTest, ControlCharactersAndPerUnitRatesKeepEveryFieldTrue)
 
 TEST_F(NfeTxtWriterTest, ReturnsAskForTheReferencedKey)
 {
-    const QString key = u"35240311222333000181550010000012341000000421"_s;
+    const QString key = u"35240311222333000181550010000012341000000429"_s;
     fixture.set(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, 42, u"FINALIDADE_EMISSAO"_s, u"4 - Devolução de Mecadoria"_s);
     RecordingQuestions questions;
     QStringList lines = fixture.generate(fixture.options(), questions, key);
@@ -555,13 +555,14 @@ TEST_F(NfeTxtWriterTest, ReturnsAskForTheReferencedKey)
     EXPECT_TRUE(records(lines, u"BA"_s).isEmpty());
     EXPECT_EQ(lines.size(), 64);
 
-    // A stored key of any length is written as it stands for a normal invoice, without asking.
+    // A stored access key is written as it stands for a normal invoice, without asking; the
+    // reader takes nothing else (InvoiceReferencedKey).
     fixture.set(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, 42, u"FINALIDADE_EMISSAO"_s, u"1 - NFe Normal"_s);
-    fixture.set(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, 42, u"BA02_refNFe"_s, u"1234567890"_s);
+    fixture.set(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, 42, u"BA02_refNFe"_s, key);
     RecordingQuestions normal;
     lines = fixture.generate(fixture.options(), normal);
     EXPECT_EQ(normal.keyQuestions, 0);
-    EXPECT_EQ(records(lines, u"BA02"_s), QStringList {u"BA02|1234567890|"_s});
+    EXPECT_EQ(records(lines, u"BA02"_s), QStringList {u"BA02|"_s + key + u"|"_s});
 }
 
 // A per-unit PIS, COFINS and IPI, and their substitution, of 12,3449 units at 9,9999: every

@@ -243,7 +243,7 @@ TEST_F(InvoiceReturnReference, AReturnIsWrittenOnlyWithTheNfeItReturns)
     EXPECT_FALSE(told.contains(kWritten));
     EXPECT_FALSE(QFile::exists(cancelled));
 
-    const QString key = u"35260311222333000181550010000012341000000421"_s;
+    const QString key = u"35260311222333000181550010000012341000000422"_s;
     const QString path = nfeFile(u"devolucao"_s);
     const QStringList written = generateReturn(invoices, path, authorisedXml(key));
     EXPECT_TRUE(written.contains(kWritten)) << joined(written).toStdString();
