@@ -217,8 +217,9 @@ protected:
 };
 
 // The road's invoice turned into a return ("4 - Devolução de Mecadoria"): with the referenced
-// NF-e's XML dialog cancelled, GERAR NF-e stops, says why, writes nothing and never says it was
-// generated; with the authorised XML picked, the file carries its key in BA02.
+// NF-e's XML dialog cancelled, or an XML whose key is no access key picked, GERAR NF-e stops, says
+// why, writes nothing and never says it was generated; with the authorised XML picked, the file
+// carries its key in BA02 and its payment is "90 - Sem Pagamento".
 TEST_F(InvoiceReturnReference, AReturnIsWrittenOnlyWithTheNfeItReturns)
 {
     QWidget* invoices = invoiceWithItsTitles();
@@ -243,6 +244,16 @@ TEST_F(InvoiceReturnReference, AReturnIsWrittenOnlyWithTheNfeItReturns)
     EXPECT_FALSE(told.contains(kWritten));
     EXPECT_FALSE(QFile::exists(cancelled));
 
+    // An authorised XML whose key is no access key: the stop names it, nothing written.
+    const QString shortKey = nfeFile(u"devolucao-chave-curta"_s);
+    const QStringList refused = generateReturn(invoices, shortKey, authorisedXml(u"12345"_s));
+    EXPECT_TRUE(refused.contains(u"A chave \"12345\" do XML autorizado da NF-e referenciada não é uma chave de acesso de NF-e: tem 5 "
+                                 u"dígitos, não 44. O arquivo TXT não foi gerado: informe a Nota Fiscal Referenciada (a chave do XML "
+                                 u"autorizado da NF-e) e gere o TXT novamente."_s))
+        << joined(refused).toStdString();
+    EXPECT_FALSE(refused.contains(kWritten));
+    EXPECT_FALSE(QFile::exists(shortKey));
+
     const QString key = u"35260311222333000181550010000012341000000422"_s;
     const QString path = nfeFile(u"devolucao"_s);
     const QStringList written = generateReturn(invoices, path, authorisedXml(key));
@@ -250,6 +261,7 @@ TEST_F(InvoiceReturnReference, AReturnIsWrittenOnlyWithTheNfeItReturns)
     const QStringList lines = fileLines(path);
     EXPECT_EQ(records(lines, u"BA02"_s), QList<QStringList> { (QStringList { u"BA02"_s, key, QString() }) });
     EXPECT_EQ(onlyRecord(lines, u"B"_s).value(16), u"4"_s) << "finNFe";
+    EXPECT_EQ(records(lines, u"YA"_s), QList<QStringList> { (QStringList { u"YA"_s, u"90"_s, u"0.00"_s, QString(), QString(), QString() }) });
 }
 
 } // namespace
