@@ -243,6 +243,25 @@ TEST_F(InvoiceItemTypedBase, ATypedFigureStaysWhenARateItIsNotWorkedOutFromChang
     }
 }
 
+// What the entry shows of a figure, read as an amount.
+platform::Decimal shownAmount(const QString& shown)
+{
+    return platform::Decimal::fromSql(QString(shown).remove(u'.').replace(u',', u'.')).value_or(dec("-1"));
+}
+
+// A figure worked out here: the box that shows it and the column that stores it.
+struct Figure {
+    const char* box;
+    const char* column;
+    platform::Decimal value;
+};
+
+// How the clerk leaves a box: a key, or a click into "Valor Seguro" (Qt::Key_unknown).
+const struct WayOut {
+    const char* how;
+    Qt::Key key;
+} kWaysOut[] = { { "Tab", Qt::Key_Tab }, { "Enter", Qt::Key_Return }, { "a click", Qt::Key_unknown } };
+
 // A tax figure the clerk types is carried into everything worked out from it: a final consumer's
 // ICMS base from the IPI typed, the substitution from the own ICMS and its base. On an item subject
 // to ICMS-ST in the customer's state (NCM 84714900, the customer an ICMS contributor), each figure
@@ -291,43 +310,42 @@ protected:
         return { base, (base * dec("0.18") - own).rounded(2) };
     }
 
-    static inline const QString kStNcm = u"84714900"_s;
-};
-
-const struct {
-    const char* how;
-    Qt::Key key; // Qt::Key_unknown: a click into "Valor Seguro"
-} kWaysOut[] = { { "Tab", Qt::Key_Tab }, { "Enter", Qt::Key_Return }, { "a click", Qt::Key_unknown } };
-
-// What the entry shows of a figure, read as an amount.
-platform::Decimal shownAmount(const QString& shown)
-{
-    return platform::Decimal::fromSql(QString(shown).remove(u'.').replace(u',', u'.')).value_or(dec("-1"));
-}
-
-// A final consumer's item with the IPI value typed (not its rate): the ICMS base is the line's
-// plus the IPI typed, and the ICMS 18 % of it, shown and stored.
-TEST_F(InvoiceTypedTaxValue, AFinalConsumersIcmsBaseTakesTheIpiTyped)
-{
-    for (const auto& way : kWaysOut) {
-        SCOPED_TRACE(std::string("the IPI value left by ") + way.how);
-        openItemOfTheOrder(QString::fromLatin1(kFinalConsumer));
-        ASSERT_FALSE(HasFatalFailure());
-        const platform::Decimal line = shownAmount(text(u"txt_ValorTotal"_s));
-        typeOver(u"txt_vl_IPI_Item"_s, u"10"_s);
+    // The figure typed into its box and the box left that way.
+    void typeAndLeave(const QString& box, const QString& typed, const WayOut& way)
+    {
+        typeOver(box, typed);
         if (way.key == Qt::Key_unknown)
             clickInto(u"txt_ValorSeguroItem"_s);
         else
             QTest::keyClick(QApplication::focusWidget(), way.key);
-        const platform::Decimal base = line + dec("10");
-        const platform::Decimal icms = (base * dec("0.18")).rounded(2);
-        EXPECT_EQ(shownAmount(text(u"txt_BaseCalcICMSItem"_s)), base);
-        EXPECT_EQ(shownAmount(text(u"txt_ValICMSItem"_s)), icms);
+    }
+
+    // Each figure shown as worked out here, then stored so by SALVAR ITEM, pressed at once.
+    void expectShownAndStored(const std::vector<Figure>& figures)
+    {
+        for (const Figure& figure : figures)
+            EXPECT_EQ(shownAmount(text(QString::fromLatin1(figure.box))), figure.value) << figure.box << " shown";
         const auto row = saveItem();
         ASSERT_TRUE(row.has_value()) << "no item stored";
-        EXPECT_EQ(row->decimal(u"VALOR_IPI"_s), dec("10"));
-        EXPECT_EQ(row->decimal(u"VALOR_BC_ICMS"_s), base);
-        EXPECT_EQ(row->decimal(u"VALOR_ICMS"_s), icms);
+        for (const Figure& figure : figures)
+            EXPECT_EQ(row->decimal(QString::fromLatin1(figure.column)), figure.value) << figure.column << " stored";
+    }
+
+    static inline const QString kStNcm = u"84714900"_s;
+};
+
+// A final consumer's item with the IPI value typed (not its rate): the ICMS base is the line's
+// plus the IPI typed, and the ICMS 18 % of it.
+TEST_F(InvoiceTypedTaxValue, AFinalConsumersIcmsBaseTakesTheIpiTyped)
+{
+    for (const WayOut& way : kWaysOut) {
+        SCOPED_TRACE(std::string("the IPI value left by ") + way.how);
+        openItemOfTheOrder(QString::fromLatin1(kFinalConsumer));
+        ASSERT_FALSE(HasFatalFailure());
+        const platform::Decimal base = shownAmount(text(u"txt_ValorTotal"_s)) + dec("10");
+        typeAndLeave(u"txt_vl_IPI_Item"_s, u"10"_s, way);
+        expectShownAndStored({ { "txt_vl_IPI_Item", "VALOR_IPI", dec("10") }, { "txt_BaseCalcICMSItem", "VALOR_BC_ICMS", base },
+            { "txt_ValICMSItem", "VALOR_ICMS", (base * dec("0.18")).rounded(2) } });
     }
 }
 
@@ -335,30 +353,18 @@ TEST_F(InvoiceTypedTaxValue, AFinalConsumersIcmsBaseTakesTheIpiTyped)
 // substitution stored are worked out on the base stored beside them.
 TEST_F(InvoiceTypedTaxValue, AnStItemsTypedIcmsBaseIsTheBaseOfItsIcmsAndSubstitution)
 {
-    for (const auto& way : kWaysOut) {
+    for (const WayOut& way : kWaysOut) {
         SCOPED_TRACE(std::string("the ICMS base left by ") + way.how);
         openStItem();
         ASSERT_FALSE(HasFatalFailure());
         const platform::Decimal ipi = shownAmount(text(u"txt_vl_IPI_Item"_s));
-        typeOver(u"txt_BaseCalcICMSItem"_s, u"20"_s);
-        if (way.key == Qt::Key_unknown)
-            clickInto(u"txt_ValorSeguroItem"_s);
-        else
-            QTest::keyClick(QApplication::focusWidget(), way.key);
+        typeAndLeave(u"txt_BaseCalcICMSItem"_s, u"20"_s, way);
         typeOver(u"txt_aliquota_MVA_ST"_s, u"50"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         const platform::Decimal own = (dec("20") * dec("0.18")).rounded(2);
         const auto [stBase, st] = substitution(dec("20"), ipi, own, "50");
-        EXPECT_EQ(shownAmount(text(u"txt_BaseCalcICMSItem"_s)), dec("20"));
-        EXPECT_EQ(shownAmount(text(u"txt_ValICMSItem"_s)), own);
-        EXPECT_EQ(shownAmount(text(u"txt_CalcICMSSubstitItem"_s)), stBase);
-        EXPECT_EQ(shownAmount(text(u"txt_ValICMSSubstitItem"_s)), st);
-        const auto row = saveItem();
-        ASSERT_TRUE(row.has_value()) << "no item stored";
-        EXPECT_EQ(row->decimal(u"VALOR_BC_ICMS"_s), dec("20"));
-        EXPECT_EQ(row->decimal(u"VALOR_ICMS"_s), own);
-        EXPECT_EQ(row->decimal(u"VALOR_BC_ICMS_ST"_s), stBase);
-        EXPECT_EQ(row->decimal(u"VALOR_ICMS_ST"_s), st);
+        expectShownAndStored({ { "txt_BaseCalcICMSItem", "VALOR_BC_ICMS", dec("20") }, { "txt_ValICMSItem", "VALOR_ICMS", own },
+            { "txt_CalcICMSSubstitItem", "VALOR_BC_ICMS_ST", stBase }, { "txt_ValICMSSubstitItem", "VALOR_ICMS_ST", st } });
     }
 }
 
@@ -366,26 +372,15 @@ TEST_F(InvoiceTypedTaxValue, AnStItemsTypedIcmsBaseIsTheBaseOfItsIcmsAndSubstitu
 // ICMS typed, on the line's base.
 TEST_F(InvoiceTypedTaxValue, AnStItemsTypedIcmsIsTheOwnIcmsOfItsSubstitution)
 {
-    for (const auto& way : kWaysOut) {
+    for (const WayOut& way : kWaysOut) {
         SCOPED_TRACE(std::string("the ICMS value left by ") + way.how);
         openStItem();
         ASSERT_FALSE(HasFatalFailure());
         const platform::Decimal base = shownAmount(text(u"txt_BaseCalcICMSItem"_s));
-        const platform::Decimal ipi = shownAmount(text(u"txt_vl_IPI_Item"_s));
-        typeOver(u"txt_ValICMSItem"_s, u"3,00"_s);
-        if (way.key == Qt::Key_unknown)
-            clickInto(u"txt_ValorSeguroItem"_s);
-        else
-            QTest::keyClick(QApplication::focusWidget(), way.key);
-        const auto [stBase, st] = substitution(base, ipi, dec("3"), "40");
-        EXPECT_EQ(shownAmount(text(u"txt_ValICMSItem"_s)), dec("3"));
-        EXPECT_EQ(shownAmount(text(u"txt_ValICMSSubstitItem"_s)), st);
-        const auto row = saveItem();
-        ASSERT_TRUE(row.has_value()) << "no item stored";
-        EXPECT_EQ(row->decimal(u"VALOR_BC_ICMS"_s), base);
-        EXPECT_EQ(row->decimal(u"VALOR_ICMS"_s), dec("3"));
-        EXPECT_EQ(row->decimal(u"VALOR_BC_ICMS_ST"_s), stBase);
-        EXPECT_EQ(row->decimal(u"VALOR_ICMS_ST"_s), st);
+        const auto [stBase, st] = substitution(base, shownAmount(text(u"txt_vl_IPI_Item"_s)), dec("3"), "40");
+        typeAndLeave(u"txt_ValICMSItem"_s, u"3,00"_s, way);
+        expectShownAndStored({ { "txt_BaseCalcICMSItem", "VALOR_BC_ICMS", base }, { "txt_ValICMSItem", "VALOR_ICMS", dec("3") },
+            { "txt_CalcICMSSubstitItem", "VALOR_BC_ICMS_ST", stBase }, { "txt_ValICMSSubstitItem", "VALOR_ICMS_ST", st } });
     }
 }
 
