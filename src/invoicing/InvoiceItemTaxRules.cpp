@@ -52,12 +52,13 @@ std::optional<Decimal> reduction(const InvoiceItemTaxBoxes& b)
 }
 
 // IPI, PIS and COFINS alike: rate "0" zeroes base and value; a zero base with a positive
-// rate takes the fallback; the value is rate % of the base, unless the clerk typed it. The
-// fallback looks at the base alone, never at the value an earlier run left, so every run gives
-// the same value. Returns false when the rate was "0".
+// rate takes the fallback; the value is rate % of the base. A value the clerk typed stands,
+// whatever the rate (a change of the rate works it out again). The fallback looks at the base
+// alone, never at the value an earlier run left, so every run gives the same value. Returns
+// false when the rate zeroed the value.
 bool rateOnBase(const QString& rateBox, QString& baseBox, QString& valueBox, const QString& fallback, bool valueTyped)
 {
-    if (rateBox == u"0"_s) {
+    if (rateBox == u"0"_s && !valueTyped) {
         baseBox = kZero2;
         valueBox = kZero2;
         return false;

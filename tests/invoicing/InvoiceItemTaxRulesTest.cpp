@@ -259,6 +259,65 @@ TEST(InvoiceItemImport, GrossedUpIcmsFromTheCustomsValue)
         [](const auto& c) { return emptyItem(c); });
 }
 
+// A figure the clerk typed is the figure: the steps leave it as typed and work out from it what
+// depends on it. A 120,00 line of a final consumer at 18 % ICMS: the IPI value 10 typed, whatever
+// the IPI rate, gives ICMS base 130 and ICMS 23,40; under substitution (MVA 40, ST 18 %) a typed
+// ICMS base or ICMS is the substitution's own.
+TEST(InvoiceItemTaxTypedFigures, WhatIsWorkedOutFromATypedFigureIsWorkedOutFromIt)
+{
+    const std::vector<BoxText> line { BOX(txt_Qtde, "1"), BOX(txt_ValorUnitario, "120"), BOX(txt_ValorTotal, "120,00"),
+        BOX(txt_ValorDesconto_Item, "0,00"), BOX(txt_OutrosItem, "0,00"), BOX(txt_ValorFreteItem, "0,00") };
+    const auto withLine = [&line](std::vector<BoxText> changes) {
+        changes.insert(changes.begin(), line.begin(), line.end());
+        return changes;
+    };
+    const struct {
+        const char* name;
+        std::vector<BoxText> changes;
+        QStringList typed;
+        const char* left;
+        std::vector<ExpectedBox> expected;
+    } cases[] = {
+        { "final consumer, IPI 10 typed at 10 %",
+            withLine({ BOX(cbo_consumidor_final, "1 - Consumidor Final"), BOX(txt_IPI, "10"), BOX(txt_vl_IPI_Item, "10") }),
+            { u"txt_vl_IPI_Item"_s }, "txt_vl_IPI_Item",
+            { SHOWS(txt_vl_IPI_Item, "10"), SHOWS(txt_BaseCalcICMSItem, "130"), SHOWS(txt_ValICMSItem, "23,40") } },
+        { "final consumer, IPI 10 typed at \"0\"",
+            withLine({ BOX(cbo_consumidor_final, "1 - Consumidor Final"), BOX(txt_IPI, "0"), BOX(txt_vl_IPI_Item, "10") }),
+            { u"txt_vl_IPI_Item"_s }, "txt_vl_IPI_Item",
+            { SHOWS(txt_vl_IPI_Item, "10"), SHOWS(txt_BaseCalcICMSItem, "130"), SHOWS(txt_ValICMSItem, "23,40") } },
+        { "final consumer, IPI 10 typed without a rate",
+            withLine({ BOX(cbo_consumidor_final, "1 - Consumidor Final"), BOX(txt_IPI, ""), BOX(txt_vl_IPI_Item, "10") }),
+            { u"txt_vl_IPI_Item"_s }, "txt_vl_IPI_Item",
+            { SHOWS(txt_vl_IPI_Item, "10"), SHOWS(txt_BaseCalcICMSItem, "130"), SHOWS(txt_ValICMSItem, "23,40") } },
+        { "substitution, ICMS base 100 typed, MVA changed",
+            withLine({ BOX(cbo_NCM, "84714900"), BOX(txt_ICMSSubs, "18"), BOX(txt_aliquota_MVA_ST, "40"), BOX(txt_IPI, ""),
+                BOX(txt_vl_IPI_Item, "0,00"), BOX(txt_BaseCalcICMSItem, "100") }),
+            { u"txt_BaseCalcICMSItem"_s }, "txt_aliquota_MVA_ST",
+            { SHOWS(txt_BaseCalcICMSItem, "100"), SHOWS(txt_ValICMSItem, "18"), SHOWS(txt_CalcICMSSubstitItem, "140"),
+                SHOWS(txt_ValICMSSubstitItem, "7,2") } },
+        { "substitution, ICMS 15 typed",
+            withLine({ BOX(cbo_NCM, "84714900"), BOX(txt_ICMSSubs, "18"), BOX(txt_aliquota_MVA_ST, "40"), BOX(txt_IPI, ""),
+                BOX(txt_vl_IPI_Item, "0,00"), BOX(txt_ValICMSItem, "15") }),
+            { u"txt_ValICMSItem"_s }, "txt_ValICMSItem",
+            { SHOWS(txt_BaseCalcICMSItem, "120"), SHOWS(txt_ValICMSItem, "15"), SHOWS(txt_CalcICMSSubstitItem, "168"),
+                SHOWS(txt_ValICMSSubstitItem, "15,24") } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeStLookups lookups;
+        lookups.uf = u"SP"_s;
+        InvoiceItemTaxRules rules(lookups);
+        InvoiceItemTaxBoxes b = item(c.changes);
+        b.Cliente_Contribuinte_ICMS = true;
+        b.Base_Calculo_Bruta = InvoiceItemTaxRules::grossBase(b);
+        b.Base_Calculo_Item = InvoiceItemTaxRules::workingBase(b);
+        b.typedFigures = c.typed;
+        rules.boxLeft(QString::fromLatin1(c.left), b);
+        expectBoxes(b, c.expected);
+    }
+}
+
 TEST(InvoiceItemTaxTriggers, WhichBoxRunsWhichChain)
 {
     using S = InvoiceItemTaxStep;
