@@ -271,6 +271,18 @@ TEST(InvoiceItemTaxTypedFigures, WhatIsWorkedOutFromATypedFigureIsWorkedOutFromI
         changes.insert(changes.begin(), line.begin(), line.end());
         return changes;
     };
+    // The IPI value 10 typed at that rate: base 120 + 10, ICMS 18 % of it.
+    const auto finalConsumerIpi = [&withLine](const char* rate) {
+        return withLine({ BOX(cbo_consumidor_final, "1 - Consumidor Final"), { &InvoiceItemTaxBoxes::txt_IPI, QString::fromLatin1(rate) },
+            BOX(txt_vl_IPI_Item, "10") });
+    };
+    // Under substitution in the customer's state, MVA 40, ST 18 %, no IPI, the figure typed.
+    const auto stItem = [&withLine](const BoxText& typed) {
+        return withLine({ BOX(cbo_NCM, "84714900"), BOX(txt_ICMSSubs, "18"), BOX(txt_aliquota_MVA_ST, "40"), BOX(txt_IPI, ""),
+            BOX(txt_vl_IPI_Item, "0,00"), typed });
+    };
+    const std::vector<ExpectedBox> finalConsumerFigures { SHOWS(txt_vl_IPI_Item, "10"), SHOWS(txt_BaseCalcICMSItem, "130"),
+        SHOWS(txt_ValICMSItem, "23,40") };
     const struct {
         const char* name;
         std::vector<BoxText> changes;
@@ -278,28 +290,18 @@ TEST(InvoiceItemTaxTypedFigures, WhatIsWorkedOutFromATypedFigureIsWorkedOutFromI
         const char* left;
         std::vector<ExpectedBox> expected;
     } cases[] = {
-        { "final consumer, IPI 10 typed at 10 %",
-            withLine({ BOX(cbo_consumidor_final, "1 - Consumidor Final"), BOX(txt_IPI, "10"), BOX(txt_vl_IPI_Item, "10") }),
-            { u"txt_vl_IPI_Item"_s }, "txt_vl_IPI_Item",
-            { SHOWS(txt_vl_IPI_Item, "10"), SHOWS(txt_BaseCalcICMSItem, "130"), SHOWS(txt_ValICMSItem, "23,40") } },
-        { "final consumer, IPI 10 typed at \"0\"",
-            withLine({ BOX(cbo_consumidor_final, "1 - Consumidor Final"), BOX(txt_IPI, "0"), BOX(txt_vl_IPI_Item, "10") }),
-            { u"txt_vl_IPI_Item"_s }, "txt_vl_IPI_Item",
-            { SHOWS(txt_vl_IPI_Item, "10"), SHOWS(txt_BaseCalcICMSItem, "130"), SHOWS(txt_ValICMSItem, "23,40") } },
-        { "final consumer, IPI 10 typed without a rate",
-            withLine({ BOX(cbo_consumidor_final, "1 - Consumidor Final"), BOX(txt_IPI, ""), BOX(txt_vl_IPI_Item, "10") }),
-            { u"txt_vl_IPI_Item"_s }, "txt_vl_IPI_Item",
-            { SHOWS(txt_vl_IPI_Item, "10"), SHOWS(txt_BaseCalcICMSItem, "130"), SHOWS(txt_ValICMSItem, "23,40") } },
+        { "final consumer, IPI 10 typed at 10 %", finalConsumerIpi("10"), { u"txt_vl_IPI_Item"_s }, "txt_vl_IPI_Item",
+            finalConsumerFigures },
+        { "final consumer, IPI 10 typed at \"0\"", finalConsumerIpi("0"), { u"txt_vl_IPI_Item"_s }, "txt_vl_IPI_Item",
+            finalConsumerFigures },
+        { "final consumer, IPI 10 typed without a rate", finalConsumerIpi(""), { u"txt_vl_IPI_Item"_s }, "txt_vl_IPI_Item",
+            finalConsumerFigures },
         { "substitution, ICMS base 100 typed, MVA changed",
-            withLine({ BOX(cbo_NCM, "84714900"), BOX(txt_ICMSSubs, "18"), BOX(txt_aliquota_MVA_ST, "40"), BOX(txt_IPI, ""),
-                BOX(txt_vl_IPI_Item, "0,00"), BOX(txt_BaseCalcICMSItem, "100") }),
-            { u"txt_BaseCalcICMSItem"_s }, "txt_aliquota_MVA_ST",
+            stItem(BOX(txt_BaseCalcICMSItem, "100")), { u"txt_BaseCalcICMSItem"_s }, "txt_aliquota_MVA_ST",
             { SHOWS(txt_BaseCalcICMSItem, "100"), SHOWS(txt_ValICMSItem, "18"), SHOWS(txt_CalcICMSSubstitItem, "140"),
                 SHOWS(txt_ValICMSSubstitItem, "7,2") } },
         { "substitution, ICMS 15 typed",
-            withLine({ BOX(cbo_NCM, "84714900"), BOX(txt_ICMSSubs, "18"), BOX(txt_aliquota_MVA_ST, "40"), BOX(txt_IPI, ""),
-                BOX(txt_vl_IPI_Item, "0,00"), BOX(txt_ValICMSItem, "15") }),
-            { u"txt_ValICMSItem"_s }, "txt_ValICMSItem",
+            stItem(BOX(txt_ValICMSItem, "15")), { u"txt_ValICMSItem"_s }, "txt_ValICMSItem",
             { SHOWS(txt_BaseCalcICMSItem, "120"), SHOWS(txt_ValICMSItem, "15"), SHOWS(txt_CalcICMSSubstitItem, "168"),
                 SHOWS(txt_ValICMSSubstitItem, "15,24") } },
     };
