@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QWindow>
 
 namespace testing_support {
 
@@ -172,6 +173,24 @@ void pressEscape(QWidget* window)
 {
     QWidget* focused = window->focusWidget();
     QTest::keyClick(focused && focused->isVisible() ? focused : window, Qt::Key_Escape);
+    QApplication::processEvents();
+}
+
+void pressAtItsMiddle(QWidget* control)
+{
+    ASSERT_TRUE(usableOnScreen(control)) << control->objectName().toStdString();
+    const QPoint at = control->mapTo(control->window(), control->rect().center());
+    QTest::mouseClick(control->window()->windowHandle(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+}
+
+void typeIntoTheFront(const QString& text)
+{
+    for (const QChar c : text) {
+        QWindow* front = QGuiApplication::focusWindow();
+        ASSERT_NE(front, nullptr) << "no window takes the keys";
+        QTest::keyClick(front, c.toLatin1());
+    }
     QApplication::processEvents();
 }
 

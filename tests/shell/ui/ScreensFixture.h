@@ -102,4 +102,11 @@ QPushButton* addButton(QWidget* window);
 // Esc where the user is: in the window's focused control, or on the window.
 void pressEscape(QWidget* window);
 
+// A press and release of the hand at the control's middle, delivered by the window system to
+// whatever lies there in the main window (another sub-window brought forward by it); fails the
+// test when the control cannot be used on the screen.
+void pressAtItsMiddle(QWidget* control);
+// Keys as the keyboard sends them: to the window in front, which hands them to its focus.
+void typeIntoTheFront(const QString& text);
+
 } // namespace testing_support

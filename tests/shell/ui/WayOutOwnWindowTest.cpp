@@ -22,32 +22,13 @@
 namespace {
 
 using namespace Qt::StringLiterals;
+using testing_support::pressAtItsMiddle;
+using testing_support::typeIntoTheFront;
 using platform::DialogAnswer;
 
 QMdiSubWindow* subWindowFrameOf(QWidget* window)
 {
     return window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
-}
-
-// A press and release of the hand at the control's middle, delivered by the window system to
-// whatever lies there in the main window (another sub-window brought forward by it).
-void pressAtItsMiddle(QWidget* control)
-{
-    ASSERT_TRUE(testing_support::usableOnScreen(control)) << control->objectName().toStdString();
-    const QPoint at = control->mapTo(control->window(), control->rect().center());
-    QTest::mouseClick(control->window()->windowHandle(), Qt::LeftButton, {}, at);
-    QApplication::processEvents();
-}
-
-// Keys as the keyboard sends them: to the window in front, which hands them to its focus.
-void typeIntoTheFront(const QString& text)
-{
-    for (const QChar c : text) {
-        QWindow* front = QGuiApplication::focusWindow();
-        ASSERT_NE(front, nullptr) << "no window takes the keys";
-        QTest::keyClick(front, c.toLatin1());
-    }
-    QApplication::processEvents();
 }
 
 class WayOutOwnWindow : public testing_support::Screens {
