@@ -85,6 +85,8 @@ MDI::MDI(WindowRegistry& windows, SearchWindowRegistry& searches, QWidget* paren
     // A maximized window keeps its state to itself: the next one opened or brought forward
     // shows framed, with its own title bar.
     m_area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    // A window closed brings forward the one the clerk was in before it, not the next one opened.
+    m_area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     m_plainBackground = m_area->background();
     setCentralWidget(m_area);
     m_area->viewport()->installEventFilter(this);

@@ -3,7 +3,8 @@
 // "SAIR" and its "LOGIN" (the log-off), each pressed as a clerk presses them. With work typed in
 // two windows, each asks once, naming those two windows and no other; "Não" (in Qt's own question
 // box, with the mouse) keeps every window and its work, the clerk at the box they were in; "Sim"
-// ends the program or the session, storing nothing. Untouched or saved work asks nothing.
+// ends the program or the session, storing nothing. Untouched or saved work asks nothing. A
+// window closed brings forward the one the clerk was in before it.
 #include "PanelWalk.h"
 #include "ScreenCheck.h"
 #include "ScreensFixture.h"
@@ -283,6 +284,41 @@ TEST_F(ProgramEndAsks, NothingTypedOrAllSavedAsksNothing)
             EXPECT_TRUE(testing_support::messageTexts(*questions).isEmpty()) << testing_support::messageTexts(*questions).join(u" | "_s).toStdString();
             EXPECT_TRUE(ended(way.end)) << "exits " << m_exits << ", log-offs " << m_logOffs;
         }
+    }
+}
+
+// Three windows opened in turn, the last closed by its title bar's ✕: the second comes forward,
+// the clerk at the box they were in there. After the clerk went back to the first before opening
+// the third, closing the third brings the first.
+TEST_F(ProgramEndAsks, AWindowClosedBringsForwardTheOneTheClerkWasInBefore)
+{
+    for (const bool backToTheFirst : { false, true }) {
+        SCOPED_TRACE(backToTheFirst ? "the clerk went back to the first window" : "opened in turn");
+        QPointer<QWidget> first;
+        QPointer<QWidget> second;
+        QPointer<QWidget> third;
+        QLineEdit* firstBox = openOnANewRecord(u"Form_UnidadeMedida"_s, first);
+        QLineEdit* secondBox = openOnANewRecord(u"Form_CentroCusto"_s, second);
+        ASSERT_TRUE(firstBox && secondBox);
+        if (backToTheFirst) {
+            m_mdi->area()->tileSubWindows();
+            QApplication::processEvents();
+            pressAtItsMiddle(firstBox);
+        }
+        QLineEdit* thirdBox = openOnANewRecord(u"Form_Feriados"_s, third);
+        ASSERT_TRUE(thirdBox);
+        ASSERT_EQ(m_mdi->area()->activeSubWindow(), frameHolding(third));
+        testing_support::QuestionsOnScreen questions;
+        testing_support::clickTitleBarClose(frameHolding(third));
+        QApplication::processEvents();
+        EXPECT_TRUE(testing_support::messageTexts(*questions).isEmpty());
+        ASSERT_TRUE(third.isNull() || !third->isVisible()) << "the title bar's ✕ left the untouched window open";
+        QWidget* before = backToTheFirst ? first.data() : second.data();
+        QLineEdit* beforeBox = backToTheFirst ? firstBox : secondBox;
+        EXPECT_EQ(m_mdi->area()->activeSubWindow(), frameHolding(before));
+        EXPECT_EQ(QApplication::focusWidget(), beforeBox);
+        close(second);
+        close(first);
     }
 }
 
