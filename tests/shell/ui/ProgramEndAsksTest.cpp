@@ -69,29 +69,6 @@ protected:
         QApplication::processEvents();
     }
 
-    // The window opened on a new record, its first box clicked into; the clerk's value typed
-    // there when given.
-    QLineEdit* openOnANewRecord(const QString& name, QPointer<QWidget>& window, const QString& typed = {})
-    {
-        window = open(name);
-        EXPECT_FALSE(window.isNull()) << name.toStdString();
-        if (window.isNull())
-            return nullptr;
-        QPushButton* add = testing_support::addButton(window);
-        EXPECT_NE(add, nullptr) << name.toStdString();
-        if (!add)
-            return nullptr;
-        pressAtItsMiddle(add);
-        QLineEdit* box = testing_support::typingBoxes(window).value(0);
-        EXPECT_NE(box, nullptr) << name.toStdString();
-        if (!box)
-            return nullptr;
-        pressAtItsMiddle(box);
-        if (!typed.isEmpty())
-            typeIntoTheFront(typed);
-        return box;
-    }
-
     // The end taken as the clerk takes it.
     void take(End end)
     {

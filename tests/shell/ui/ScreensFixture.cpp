@@ -63,6 +63,27 @@ QWidget* ScreensFixture::open(const QString& name)
     return window;
 }
 
+QLineEdit* ScreensFixture::openOnANewRecord(const QString& name, QPointer<QWidget>& window, const QString& typed)
+{
+    window = open(name);
+    EXPECT_FALSE(window.isNull()) << name.toStdString();
+    if (window.isNull())
+        return nullptr;
+    QPushButton* add = addButton(window);
+    EXPECT_NE(add, nullptr) << name.toStdString();
+    if (!add)
+        return nullptr;
+    pressAtItsMiddle(add);
+    QLineEdit* box = typingBoxes(window).value(0);
+    EXPECT_NE(box, nullptr) << name.toStdString();
+    if (!box)
+        return nullptr;
+    pressAtItsMiddle(box);
+    if (!typed.isEmpty())
+        typeIntoTheFront(typed);
+    return box;
+}
+
 void ScreensFixture::close(QWidget* window)
 {
     if (!window)

@@ -10,6 +10,7 @@
 #include "platform/widgets/ScopedDialogs.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +40,9 @@ protected:
 
     // Opens the window as its menu entry does and lets it settle.
     QWidget* open(const QString& name);
+    // The window opened on a new record (its ADICIONAR pressed), its first box pressed into and the
+    // clerk's value typed there when given: that box.
+    QLineEdit* openOnANewRecord(const QString& name, QPointer<QWidget>& window, const QString& typed = {});
     static void close(QWidget* window);
 
     TestSession m_run;

@@ -31,29 +31,7 @@ QMdiSubWindow* subWindowFrameOf(QWidget* window)
     return window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
 }
 
-class WayOutOwnWindow : public testing_support::Screens {
-protected:
-    // The window opened on a new record, the clerk's value typed into its first box.
-    QLineEdit* openWithWork(const QString& name, QPointer<QWidget>& window, const QString& typed)
-    {
-        window = open(name);
-        EXPECT_FALSE(window.isNull()) << name.toStdString();
-        if (window.isNull())
-            return nullptr;
-        QPushButton* add = testing_support::addButton(window);
-        EXPECT_NE(add, nullptr) << name.toStdString();
-        if (!add)
-            return nullptr;
-        pressAtItsMiddle(add);
-        QLineEdit* box = testing_support::typingBoxes(window).value(0);
-        EXPECT_NE(box, nullptr) << name.toStdString();
-        if (!box)
-            return nullptr;
-        pressAtItsMiddle(box);
-        typeIntoTheFront(typed);
-        return box;
-    }
-};
+class WayOutOwnWindow : public testing_support::Screens {};
 
 // The second window's ways out, each as the clerk takes it with the first window's box last
 // holding the focus (Esc goes where the focus is: the clerk clicks into the second window first).
@@ -81,8 +59,8 @@ TEST_F(WayOutOwnWindow, NoToAnotherWindowsWayOutKeepsTheClerkThereAtItsBox)
         testing_support::QuestionsOnScreen questions;
         QPointer<QWidget> first;
         QPointer<QWidget> second;
-        QLineEdit* firstBox = openWithWork(u"Form_UnidadeMedida"_s, first, u"AB"_s);
-        QLineEdit* secondBox = openWithWork(u"Form_CentroCusto"_s, second, u"CD"_s);
+        QLineEdit* firstBox = openOnANewRecord(u"Form_UnidadeMedida"_s, first, u"AB"_s);
+        QLineEdit* secondBox = openOnANewRecord(u"Form_CentroCusto"_s, second, u"CD"_s);
         ASSERT_TRUE(firstBox && secondBox);
         // Side by side, as the window menu tiles them, so that the clerk reaches both.
         m_mdi->area()->tileSubWindows();
