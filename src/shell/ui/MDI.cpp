@@ -257,7 +257,7 @@ bool MDI::mayLeaveEveryWindow()
     QStringList holding;
     for (QMdiSubWindow* frame : m_area->subWindowList(QMdiArea::ActivationHistoryOrder))
         if (platform::frameHoldsWork(frame))
-            holding.prepend(frame->windowTitle());
+            holding.prepend(frame->windowTitle().trimmed());
     return holding.isEmpty() || platform::FormBase::confirmLeavingUnsavedIn(holding);
 }
 

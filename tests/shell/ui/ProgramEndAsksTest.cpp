@@ -172,9 +172,8 @@ TEST_F(ProgramEndAsks, OnceNamingTheWindowsHoldingWorkAndNoKeepsThemAll)
             EXPECT_EQ(questions->pendingAnswers(), 0u) << "no question asked";
             const QStringList asked = testing_support::messageTexts(*questions);
             ASSERT_EQ(asked.size(), 1) << asked.join(u" | "_s).toStdString();
-            const QString expected = u"Deseja sair sem salvar?\n\nJanelas com alterações não salvas:\n- "_s + frameHolding(first)->windowTitle()
-                + u"\n- "_s + frameHolding(second)->windowTitle();
-            EXPECT_EQ(asked.front(), expected);
+            // The windows by their titles, the one the clerk was in last first; not the untouched one.
+            EXPECT_EQ(asked.front(), u"Deseja sair sem salvar?\n\nJanelas com alterações não salvas:\n- Unidade de Medida\n- Centro de Custo"_s);
         });
         EXPECT_TRUE(effect.empty()) << "stored on Não";
         EXPECT_EQ(m_exits, 0);
