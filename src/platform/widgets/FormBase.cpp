@@ -8,6 +8,7 @@
 #include "platform/widgets/BoxSnapshot.h"
 #include "platform/widgets/ComboRule.h"
 #include "platform/widgets/DialogService.h"
+#include "platform/widgets/DiscardableWindow.h"
 #include "platform/widgets/NulFreeText.h"
 #include "platform/widgets/PanelRoom.h"
 #include "platform/widgets/PanelLeaving.h"
@@ -102,10 +103,13 @@ bool isCloseKey(const QKeyEvent* event)
 
 } // namespace
 
-bool FormBase::confirmLeavingUnsaved()
+namespace {
+
+// The question of every way out over work, No the default; true when the user leaves it.
+bool askLeaving(const QString& question)
 {
     const QPointer<QWidget> focusAsked = QApplication::focusWidget();
-    const bool leaves = dialogs().message({ .text = QStringLiteral("Deseja sair sem salvar?"),
+    const bool leaves = dialogs().message({ .text = question,
                                             .title = QStringLiteral("SAIR"),
                                             .icon = MessageIcon::Question,
                                             .buttons = MessageButtons::YesNo,
@@ -115,6 +119,21 @@ bool FormBase::confirmLeavingUnsaved()
     if (!leaves)
         backInTheBoxLeftForAWayOut(focusAsked);
     return leaves;
+}
+
+} // namespace
+
+bool FormBase::confirmLeavingUnsaved()
+{
+    return askLeaving(QStringLiteral("Deseja sair sem salvar?"));
+}
+
+bool FormBase::confirmLeavingUnsavedIn(const QStringList& windowTitles)
+{
+    QString question = QStringLiteral("Deseja sair sem salvar?\n\nJanelas com alterações não salvas:");
+    for (const QString& title : windowTitles)
+        question += QStringLiteral("\n- ") + title;
+    return askLeaving(question);
 }
 
 bool FormBase::hasUnsavedChanges() const
@@ -383,6 +402,19 @@ void closeDroppingWork(QMdiSubWindow* frame)
     frame->close();
     if (window)
         window->setProperty(kLeaving, QVariant());
+}
+
+bool frameHoldsWork(const QMdiSubWindow* frame)
+{
+    QWidget* window = frame->widget();
+    if (!window || frame->isHidden())
+        return false;
+    auto* form = qobject_cast<FormBase*>(window);
+    if (!form)
+        return hostHoldsWork(window);
+    if (dynamic_cast<const DiscardableWindow*>(form))
+        return form->FormBase::hasUnsavedChanges();
+    return form->hasUnsavedChanges();
 }
 
 void FormBase::showStoredAfterUnknownOutcome(std::function<void(FormBase*)> show)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -34,6 +35,9 @@ public:
 
     // Esc on a window holding unsaved changes: asks, and true when the user chose to leave them.
     [[nodiscard]] static bool confirmLeavingUnsaved();
+    // The program's end or the log-off over work held in the windows of those titles: asks once,
+    // naming them, and true when the user chose to leave it all.
+    [[nodiscard]] static bool confirmLeavingUnsavedIn(const QStringList& windowTitles);
 
     // How the application shows what is stored in a window whose click met a COMMIT of unknown
     // outcome and that did not reload it itself (it opens the window afresh), once that click

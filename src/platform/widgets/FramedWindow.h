@@ -11,4 +11,10 @@ namespace platform {
 // Closes the frame dropping what its window holds without asking (log-off).
 void closeDroppingWork(QMdiSubWindow* frame);
 
+// Whether the frame's window holds work its own way out asks about: the business window framed
+// itself, or any business window the plain window holds. The program's end and the log-off ask
+// over it. A window whose close refuses an edit in progress (DiscardableWindow) tells that instead
+// of asking; the end drops that edit as the log-off does, so the boxes it changed are work here.
+[[nodiscard]] bool frameHoldsWork(const QMdiSubWindow* frame);
+
 } // namespace platform

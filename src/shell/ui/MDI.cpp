@@ -85,6 +85,8 @@ MDI::MDI(WindowRegistry& windows, SearchWindowRegistry& searches, QWidget* paren
     // A maximized window keeps its state to itself: the next one opened or brought forward
     // shows framed, with its own title bar.
     m_area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    // A window closed brings forward the one the clerk was in before it, not the next one opened.
+    m_area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     m_plainBackground = m_area->background();
     setCentralWidget(m_area);
     m_area->viewport()->installEventFilter(this);
@@ -197,6 +199,8 @@ bool MDI::applyVersionNotice()
 
 void MDI::Login_Click()
 {
+    if (!mayLeaveEveryWindow())
+        return;
     closeBusinessWindows();
     common::runLogOffSteps();
     m_searches.hideAll();
@@ -221,7 +225,7 @@ void MDI::closeBusinessWindows()
             continue;
         if (auto* discardable = dynamic_cast<platform::DiscardableWindow*>(frame->widget()))
             discardable->discardEdit();
-        // Log-off drops typed work without asking.
+        // The clerk chose to leave the typed work (or none was held): dropped without asking again.
         if (auto* form = frame ? qobject_cast<platform::FormBase*>(frame->widget()) : nullptr)
             form->closeWindow();
         else if (frame)
@@ -243,6 +247,18 @@ void MDI::closeBusinessWindows()
         if (window && window->isVisible())
             window->hide();
     }
+}
+
+// The program's end and the log-off are ways out of every window at once: one question over the
+// work they hold, naming them (the clerk's latest first), as each window's own way out would ask.
+// True when none holds work or the clerk chose to leave it; No keeps every window as it is.
+bool MDI::mayLeaveEveryWindow()
+{
+    QStringList holding;
+    for (QMdiSubWindow* frame : m_area->subWindowList(QMdiArea::ActivationHistoryOrder))
+        if (platform::frameHoldsWork(frame))
+            holding.prepend(frame->windowTitle().trimmed());
+    return holding.isEmpty() || platform::FormBase::confirmLeavingUnsavedIn(holding);
 }
 
 // Its typing is dropped without asking (the clerk was told to check what was stored), and the
@@ -464,6 +480,8 @@ void MDI::updateProgram()
 
 void MDI::exitProgram()
 {
+    if (!mayLeaveEveryWindow())
+        return;
     if (hasCurrentSession()) {
         currentSession().login.ID_ENTIDADE_EMPRESA_LOGADA = 0;
         currentSession().login.ID_EMPRESA_LOGADA = 0;
@@ -486,9 +504,14 @@ void MDI::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
 }
 
-// Closing the main window ends the program; nothing is asked.
+// Closing the main window (its ✕, or the window manager's keys for it) ends the program, once
+// the clerk chose to leave the work its windows hold.
 void MDI::closeEvent(QCloseEvent* event)
 {
+    if (!mayLeaveEveryWindow()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     emit exitRequested();
     QCoreApplication::quit();

@@ -60,7 +60,8 @@ public:
     // The version notice of the login: caption prefix and message when a newer version is
     // published. True when it was shown.
     bool applyVersionNotice();
-    // Log-off: every business window closes, the main window hides, loggedOff() follows.
+    // Log-off: asked first over the work any window holds; then every business window closes,
+    // the main window hides, loggedOff() follows.
     void Login_Click();
     // Opens the window of a menu entry (or any registered window) the menu's way.
     QWidget* openWindow(const QString& windowName);
@@ -100,6 +101,7 @@ private:
     void updateProgram();
     void exitProgram();
     void closeBusinessWindows();
+    [[nodiscard]] bool mayLeaveEveryWindow();
     void reopenShowingStored(platform::FormBase* window);
     void paintBackground();
 

@@ -401,9 +401,16 @@ TEST_F(PartnerAddressEntry, APostcodeLeftWithItsWindowAsksNothing)
             1 },
         { "the log-off",
             [](PartnerAddressEntry& t) {
+                // The log-off asks once over the work the windows hold, naming them; Sim drops it.
+                const qsizetype before = testing_support::messageTexts(*t.questions).size();
+                t.questions->answerMessage(DialogAnswer::Yes);
                 t.mainWindow->Login_Click();
                 QApplication::processEvents();
                 EXPECT_TRUE(t.window.isNull() || !t.window->isVisible());
+                const QStringList told = testing_support::messageTexts(*t.questions).mid(before);
+                ASSERT_EQ(told.size(), 1) << told.join(u" | "_s).toStdString();
+                EXPECT_TRUE(told.front().startsWith(u"Deseja sair sem salvar?\n\nJanelas com alterações não salvas:\n- "_s))
+                    << told.front().toStdString();
             },
             0 },
     };

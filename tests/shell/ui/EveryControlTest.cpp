@@ -7,8 +7,11 @@
 // nothing, whether or not the program marks the control as holding no work. Where the untouched
 // save is refused (a box it requires is empty), the walk fills the panel's other empty boxes and
 // combos as a clerk does, and compares the save over the change with the same filling's save
-// over the control as it was. What the save still cannot decide (it asks for a file, it stores
-// differently each time) is named with why (EveryControlSlices), and must ask, unless its window
+// over the control as it was. Where the value typed is one the save refuses (a "7" spoiling a
+// date, a time, an NF-e key), the box is walked again with a valid value of its kind typed over,
+// put back once stored so that its record stays where the lists show it. What the save still
+// cannot decide (it asks for a file, it stores differently each time, it needs an entry the
+// filling cannot make) is named with why (EveryControlSlices), and must ask, unless its window
 // is named as storing nothing, where no save may store a change. No keeps the window and the
 // change on every way out, Yes leaves by one of them (taken in turn) storing nothing; the first
 // control of each kind set back asks nothing. The walk runs over the windows of a slice of the
@@ -22,6 +25,7 @@
 #include "SaveEffects.h"
 #include "ScreensFixture.h"
 #include "StoredState.h"
+#include "ValuesOfItsKind.h"
 #include "WindowDriver.h"
 
 #include "app/EveryWindow.h"
@@ -34,6 +38,7 @@
 #include "platform/widgets/PanelLeaving.h"
 #include "platform/widgets/ScopedDialogs.h"
 #include "platform/widgets/ScriptedDialogs.h"
+#include "platform/widgets/ShownText.h"
 #include "shell/MainMenuEntries.h"
 #include "shell/ui/MDI.h"
 
@@ -48,6 +53,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -202,6 +208,10 @@ public:
         SCOPED_TRACE(name.toStdString() + " (" + kind.toStdString() + ")");
         const std::string line = "  " + name.toStdString() + " (" + kind.toStdString() + "): ";
         Reached reached = reachControl(m_walk, m_panel, index, name);
+        // What the box showed, and the valid values of its kind the walk types where its "7" is refused.
+        const QString loaded = reached.control ? platform::shownText(reached.control) : QString();
+        if (!m_typingInstead && reached.control)
+            m_instead = testing_support::valuesOfItsKind(reached.control, loaded);
         std::optional<Made> made = changeAfresh(m_stored, reached);
         if (!made) {
             std::cout << line << "no change by hand" << std::endl;
@@ -209,6 +219,7 @@ public:
         }
         ++m_tally.changed;
         const QString changedText = made->shown();
+        m_instead.removeAll(changedText);
         // Every way out over the change, the first taken in turn: No keeps it.
         const auto [asks, open] = leaveAnsweringNo(reached, *made, turn);
         // The save pressed instead, and what it is compared with: the panel's untouched save; on
@@ -220,8 +231,11 @@ public:
         QStringList base = m_base;
         QStringList baseTold = m_told;
         const bool savedThere = open && reached.part && saveOf(reached.part) && !m_filled;
+        bool putBackThere = false;
         if (savedThere) {
             saved = pressSave(m_stored, saveOf(reached.part));
+            // A panel still showing the value typed instead once saved: it is put back there.
+            putBackThere = m_typingInstead && !refused(saved) && putBack(index, name, changedText, loaded, &reached);
         } else {
             m_walk.closeAll();
             if (m_filled) {
@@ -269,6 +283,12 @@ public:
                 ADD_FAILURE() << "leaving asks, yet its save stores nothing more than untouched";
                 note("asks over nothing its save stores", name);
             }
+        } else if (m_decides && refused(saved) && !m_instead.isEmpty()) {
+            // The value typed is one the save refuses (a date, a time, a key the "7" spoils): the
+            // control is walked again with a valid value of its kind typed over instead.
+            --m_tally.changed;
+            walkTypingInstead(index, name, kind, turn, changedText);
+            return;
         } else {
             undecided(asks, name,
                 !m_decides              ? m_undecidedWhy
@@ -276,6 +296,9 @@ public:
                     : saved.told == baseTold ? u"its save is refused with the control as it was and changed: "_s + saved.told.join(u" | "_s)
                                        : u"its save, over the change, tells otherwise: "_s + saved.told.join(u" | "_s));
         }
+        // A value typed instead and stored (a date a list shows its records by) is put back.
+        if (m_typingInstead && stores && !putBackThere)
+            (void)putBack(index, name, savedText, loaded);
         if (!asks)
             return;
         if (savedThere)
@@ -284,6 +307,45 @@ public:
     }
 
 private:
+    // The control walked again with the next valid value of its kind typed over instead of the
+    // one its save refused.
+    void walkTypingInstead(qsizetype index, const QString& name, const QString& kind, std::size_t turn, const QString& refusedText)
+    {
+        m_walk.closeAll();
+        const QString value = m_instead.takeFirst();
+        std::cout << "  " << name.toStdString() << ": its save refuses \"" << refusedText.toStdString() << "\", \""
+                  << value.toStdString() << "\" typed instead" << std::endl;
+        const bool nested = std::exchange(m_typingInstead, true);
+        testing_support::typeInstead(value);
+        walkControl(index, name, kind, turn);
+        testing_support::typeInstead({});
+        m_typingInstead = nested;
+        m_instead.clear();
+    }
+
+    // The box's value typed instead and stored, typed back to what it showed and saved, so that
+    // the record stays where the lists the walk enters by their first row show it.
+    // True when it was, in the panel still showing it or reached afresh.
+    bool putBack(qsizetype index, const QString& name, const QString& typed, const QString& loaded, const Reached* shown = nullptr)
+    {
+        const bool stillShown = shown && shown->control && platform::shownText(shown->control) == typed;
+        if (!stillShown)
+            m_walk.closeAll();
+        const Reached again = stillShown ? *shown : reachControl(m_walk, m_panel, index, name);
+        bool back = false;
+        if (again.control && platform::shownText(again.control) == typed && again.part && saveOf(again.part)) {
+            QTest::mouseClick(again.control, Qt::LeftButton, {}, again.control->rect().center());
+            testing_support::replaceWholeText(again.control, loaded);
+            const Saved restored = pressSave(m_stored, saveOf(again.part));
+            std::cout << "    \"" << loaded.toStdString() << "\" put back: " << restored.told.join(u" | "_s).toStdString() << std::endl;
+            back = true;
+        } else if (!shown) {
+            std::cout << "    not put back, the box shows \"" << (again.control ? platform::shownText(again.control).toStdString() : std::string("nothing")) << "\"" << std::endl;
+        }
+        m_walk.closeAll();
+        return back;
+    }
+
     // The panel reached afresh and its save pressed untouched (filled first where the walk fills
     // it), twice; `found` takes its controls the first time. False when the save is not shown.
     bool saveTwice(Saved (&saved)[2], QList<std::pair<QString, QString>>* found, bool& reached)
@@ -512,6 +574,9 @@ private:
     QStringList m_setBackDone;
     static constexpr qsizetype kSetBackTries = 3;
     QString m_editor;
+    // The valid values of the walked box's kind still to type instead, and whether one is typed.
+    QStringList m_instead;
+    bool m_typingInstead = false;
 };
 
 // One walk for each slice, each on a database of its own as the slice's entry has it: run whole

@@ -122,20 +122,17 @@ QString typedOver(const QWidget* control)
     return {};
 }
 
-// The box's whole text typed over.
-void replaceWholeText(QWidget* control, const QString& text)
-{
-    QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(control, text);
-}
+// What the walk types over a one-line box instead (typeInstead); empty when off.
+QString typedInstead;
 
 std::optional<Made> typeAtTheEnd(QWidget* part, QWidget* control)
 {
     const QString before = platform::shownText(control);
     QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(control->width() - 3, control->height() / 2));
     QTest::keyClick(control, Qt::Key_End, qobject_cast<QLineEdit*>(control) ? Qt::NoModifier : Qt::ControlModifier);
-    const QString over = typedOver(control);
-    const QString typed = over.isEmpty() ? QString() : qobject_cast<QLineEdit*>(control)->text();
+    const QString over = !typedInstead.isEmpty() && qobject_cast<QLineEdit*>(control) ? typedInstead : typedOver(control);
+    // What the box showed, typed back to set it back (nullopt: the "7" typed is taken back).
+    const std::optional<QString> typed = over.isEmpty() ? std::nullopt : std::optional(qobject_cast<QLineEdit*>(control)->text());
     if (over.isEmpty())
         QTest::keyClicks(control, u"7"_s);
     else
@@ -148,10 +145,10 @@ std::optional<Made> typeAtTheEnd(QWidget* part, QWidget* control)
     return Made { control, [held] { return held ? platform::shownText(held) : QString(); }, [held, before, typed] {
                      if (!held)
                          return false;
-                     if (typed.isEmpty())
+                     if (!typed)
                          QTest::keyClick(held, Qt::Key_Backspace);
                      else
-                         replaceWholeText(held, typed);
+                         replaceWholeText(held, *typed);
                      return platform::shownText(held) == before;
                  } };
 }
@@ -328,6 +325,20 @@ QStringList shownRecord(QWidget* part)
 void typeOverToday(bool onANewRecord)
 {
     todayTypedOver = onANewRecord;
+}
+
+void typeInstead(const QString& value)
+{
+    typedInstead = value;
+}
+
+void replaceWholeText(QWidget* control, const QString& text)
+{
+    QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(control, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(control, text);
 }
 
 bool changeableByHand(QWidget* control)

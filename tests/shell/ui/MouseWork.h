@@ -51,6 +51,11 @@ struct Made {
 // Whether a date of today is typed over too, as on a new record, which no list of the day holds
 // yet; a record a list opened keeps today's date, by which such a list shows it. Off unless set.
 void typeOverToday(bool onANewRecord);
+// The whole value a one-line box is given instead of the "7" or the typed-over figure (a valid
+// value of its kind, where "7" gives one its save refuses); empty: off, as unless set.
+void typeInstead(const QString& value);
+// The box's whole text typed over (selected with Ctrl+A; an empty text clears it).
+void replaceWholeText(QWidget* control, const QString& text);
 // Whether a hand can change the control so: a kind changeByHand knows, shown, enabled, on the
 // screen.
 [[nodiscard]] bool changeableByHand(QWidget* control);

@@ -1,6 +1,7 @@
 #include "SaveEffects.h"
 
 #include "MouseWork.h"
+#include "ValuesOfItsKind.h"
 #include "WindowDriver.h"
 
 #include "platform/widgets/BoxCaption.h"
@@ -11,6 +12,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
+#include <QTime>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -27,14 +30,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Whether the box takes a date, by the name the window gives it (a date, a term, a due day).
-bool takesADate(const QWidget* box)
-{
-    const QString name = box->objectName().toLower();
-    return name.contains(u"data"_s) || name.contains(u"dt"_s) || name.contains(u"prazo"_s) || name.contains(u"venc"_s)
-        || name.contains(u"emissao"_s);
-}
-
 // Whether a refusal the save told names the box's caption as asking for a number (a count of
 // days its name shows as a due date).
 bool namedAsNumber(const QString& caption, const QStringList& refusals)
@@ -43,20 +38,6 @@ bool namedAsNumber(const QString& caption, const QStringList& refusals)
     return !caption.isEmpty() && std::any_of(refusals.begin(), refusals.end(), [&quoted](const QString& told) {
         return told.simplified().contains(quoted) && told.contains(u"número"_s);
     });
-}
-
-// The digits followed by their check digit, modulo 11 with the weights 2, 3, … from the right,
-// back to 2 after `lastWeight` (9 for a CNPJ; a CPF's never come back).
-QString withCheckDigit(const QString& digits, int lastWeight)
-{
-    int sum = 0;
-    int weight = 2;
-    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
-        sum += digits.at(i).digitValue() * weight;
-        weight = weight == lastWeight ? 2 : weight + 1;
-    }
-    const int rest = sum % 11;
-    return digits + QString::number(rest < 2 ? 0 : 11 - rest);
 }
 
 // A valid CNPJ (a head office) or CPF no record of the run holds yet: each new partner is
@@ -71,12 +52,16 @@ QString freshDocument(bool company)
 }
 
 // What a clerk types into the empty box for a new record: a valid document number where its
-// caption asks for one, a date where the box takes one, else "1".
+// caption asks for one, a key or a time where the box takes one, a date where it takes one, else "1".
 QString typedToFill(const QWidget* box, const QStringList& refusals)
 {
     const QString caption = platform::captionOf(box).toUpper();
     if (caption.contains(u"CNPJ"_s) || caption.contains(u"CPF"_s))
         return freshDocument(caption.contains(u"CNPJ"_s));
+    // An NF-e key or a time where the box takes one (a date is the one below).
+    if (const QStringList ofItsKind = valuesOfItsKind(box, QString());
+        !ofItsKind.isEmpty() && !QDate::fromString(ofItsKind.front(), u"dd/MM/yyyy"_s).isValid())
+        return ofItsKind.front();
     return takesADate(box) && !namedAsNumber(platform::captionOf(box), refusals) ? u"20/03/2025"_s : u"1"_s;
 }
 
@@ -169,10 +154,15 @@ bool storedWhereSavesVary(const StoredEffect& effect, const Volatile& unsteady, 
 {
     if (shown.trimmed().isEmpty())
         return false;
+    // A time of day reads back with its milliseconds ("10:30:00.000" for "10:30:00").
+    const auto sameTime = [&shown](const QString& stored) {
+        const QTime time = QTime::fromString(stored, Qt::ISODateWithMs);
+        return time.isValid() && (time == QTime::fromString(shown, u"HH:mm:ss"_s) || time == QTime::fromString(shown, u"HH:mm"_s));
+    };
     for (const auto& [group, rows] : effect.rows)
         for (const QStringList& row : rows)
             for (const QString& value : row)
-                if (unsteady.count({ group, value.section(u'=', 0, 0) }) && value.section(u'=', 1) == shown)
+                if (unsteady.count({ group, value.section(u'=', 0, 0) }) && (value.section(u'=', 1) == shown || sameTime(value.section(u'=', 1))))
                     return true;
     return false;
 }

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QWindow>
 
 namespace testing_support {
 
@@ -60,6 +61,27 @@ QWidget* ScreensFixture::open(const QString& name)
     QWidget* window = m_mdi->openWindow(name);
     QApplication::processEvents();
     return window;
+}
+
+QLineEdit* ScreensFixture::openOnANewRecord(const QString& name, QPointer<QWidget>& window, const QString& typed)
+{
+    window = open(name);
+    EXPECT_FALSE(window.isNull()) << name.toStdString();
+    if (window.isNull())
+        return nullptr;
+    QPushButton* add = addButton(window);
+    EXPECT_NE(add, nullptr) << name.toStdString();
+    if (!add)
+        return nullptr;
+    pressAtItsMiddle(add);
+    QLineEdit* box = typingBoxes(window).value(0);
+    EXPECT_NE(box, nullptr) << name.toStdString();
+    if (!box)
+        return nullptr;
+    pressAtItsMiddle(box);
+    if (!typed.isEmpty())
+        typeIntoTheFront(typed);
+    return box;
 }
 
 void ScreensFixture::close(QWidget* window)
@@ -172,6 +194,24 @@ void pressEscape(QWidget* window)
 {
     QWidget* focused = window->focusWidget();
     QTest::keyClick(focused && focused->isVisible() ? focused : window, Qt::Key_Escape);
+    QApplication::processEvents();
+}
+
+void pressAtItsMiddle(QWidget* control)
+{
+    ASSERT_TRUE(usableOnScreen(control)) << control->objectName().toStdString();
+    const QPoint at = control->mapTo(control->window(), control->rect().center());
+    QTest::mouseClick(control->window()->windowHandle(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+}
+
+void typeIntoTheFront(const QString& text)
+{
+    for (const QChar c : text) {
+        QWindow* front = QGuiApplication::focusWindow();
+        ASSERT_NE(front, nullptr) << "no window takes the keys";
+        QTest::keyClick(front, c.toLatin1());
+    }
     QApplication::processEvents();
 }
 

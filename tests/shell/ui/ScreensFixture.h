@@ -10,6 +10,7 @@
 #include "platform/widgets/ScopedDialogs.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +40,9 @@ protected:
 
     // Opens the window as its menu entry does and lets it settle.
     QWidget* open(const QString& name);
+    // The window opened on a new record (its ADICIONAR pressed), its first box pressed into and the
+    // clerk's value typed there when given: that box.
+    QLineEdit* openOnANewRecord(const QString& name, QPointer<QWidget>& window, const QString& typed = {});
     static void close(QWidget* window);
 
     TestSession m_run;
@@ -101,5 +105,12 @@ QPushButton* addButton(QWidget* window);
 
 // Esc where the user is: in the window's focused control, or on the window.
 void pressEscape(QWidget* window);
+
+// A press and release of the hand at the control's middle, delivered by the window system to
+// whatever lies there in the main window (another sub-window brought forward by it); fails the
+// test when the control cannot be used on the screen.
+void pressAtItsMiddle(QWidget* control);
+// Keys as the keyboard sends them: to the window in front, which hands them to its focus.
+void typeIntoTheFront(const QString& text);
 
 } // namespace testing_support

@@ -22,6 +22,8 @@
 namespace {
 
 using namespace Qt::StringLiterals;
+using testing_support::pressAtItsMiddle;
+using testing_support::typeIntoTheFront;
 using platform::DialogAnswer;
 
 QMdiSubWindow* subWindowFrameOf(QWidget* window)
@@ -29,50 +31,7 @@ QMdiSubWindow* subWindowFrameOf(QWidget* window)
     return window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
 }
 
-// A press and release of the hand at the control's middle, delivered by the window system to
-// whatever lies there in the main window (another sub-window brought forward by it).
-void pressAtItsMiddle(QWidget* control)
-{
-    ASSERT_TRUE(testing_support::usableOnScreen(control)) << control->objectName().toStdString();
-    const QPoint at = control->mapTo(control->window(), control->rect().center());
-    QTest::mouseClick(control->window()->windowHandle(), Qt::LeftButton, {}, at);
-    QApplication::processEvents();
-}
-
-// Keys as the keyboard sends them: to the window in front, which hands them to its focus.
-void typeIntoTheFront(const QString& text)
-{
-    for (const QChar c : text) {
-        QWindow* front = QGuiApplication::focusWindow();
-        ASSERT_NE(front, nullptr) << "no window takes the keys";
-        QTest::keyClick(front, c.toLatin1());
-    }
-    QApplication::processEvents();
-}
-
-class WayOutOwnWindow : public testing_support::Screens {
-protected:
-    // The window opened on a new record, the clerk's value typed into its first box.
-    QLineEdit* openWithWork(const QString& name, QPointer<QWidget>& window, const QString& typed)
-    {
-        window = open(name);
-        EXPECT_FALSE(window.isNull()) << name.toStdString();
-        if (window.isNull())
-            return nullptr;
-        QPushButton* add = testing_support::addButton(window);
-        EXPECT_NE(add, nullptr) << name.toStdString();
-        if (!add)
-            return nullptr;
-        pressAtItsMiddle(add);
-        QLineEdit* box = testing_support::typingBoxes(window).value(0);
-        EXPECT_NE(box, nullptr) << name.toStdString();
-        if (!box)
-            return nullptr;
-        pressAtItsMiddle(box);
-        typeIntoTheFront(typed);
-        return box;
-    }
-};
+class WayOutOwnWindow : public testing_support::Screens {};
 
 // The second window's ways out, each as the clerk takes it with the first window's box last
 // holding the focus (Esc goes where the focus is: the clerk clicks into the second window first).
@@ -100,8 +59,8 @@ TEST_F(WayOutOwnWindow, NoToAnotherWindowsWayOutKeepsTheClerkThereAtItsBox)
         testing_support::QuestionsOnScreen questions;
         QPointer<QWidget> first;
         QPointer<QWidget> second;
-        QLineEdit* firstBox = openWithWork(u"Form_UnidadeMedida"_s, first, u"AB"_s);
-        QLineEdit* secondBox = openWithWork(u"Form_CentroCusto"_s, second, u"CD"_s);
+        QLineEdit* firstBox = openOnANewRecord(u"Form_UnidadeMedida"_s, first, u"AB"_s);
+        QLineEdit* secondBox = openOnANewRecord(u"Form_CentroCusto"_s, second, u"CD"_s);
         ASSERT_TRUE(firstBox && secondBox);
         // Side by side, as the window menu tiles them, so that the clerk reaches both.
         m_mdi->area()->tileSubWindows();

@@ -116,9 +116,9 @@ TEST_F(Screens, EveryWayOutOfTypedWorkAsks)
     }
 }
 
-// Nothing typed, nothing to ask: the title bar's close shuts the window at once. Log-off drops
-// typed work without a question, as it always did.
-TEST_F(Screens, EveryWayOutAsksOnlyOverTypedWorkAndNeverAtLogOff)
+// Nothing typed, nothing to ask: the title bar's close shuts the window at once. Log-off over
+// typed work asks once, naming the window that holds it; Sim drops the work and logs off.
+TEST_F(Screens, EveryWayOutAsksOnlyOverTypedWorkAndLogOffOnceOverIt)
 {
     platform::ScopedDialogs dialogs;
     QPointer<QWidget> untouched = open(u"Form_UnidadeMedida"_s);
@@ -134,10 +134,13 @@ TEST_F(Screens, EveryWayOutAsksOnlyOverTypedWorkAndNeverAtLogOff)
     ASSERT_NE(box, nullptr);
     box->setFocus();
     testing_support::typeKeys(box, testing_support::someLetters());
+    dialogs->answerMessage(DialogAnswer::Yes);
     m_mdi->Login_Click();
     QApplication::processEvents();
     EXPECT_TRUE(typedInto.isNull() || !typedInto->isVisible());
-    EXPECT_TRUE(dialogs->messages().empty()) << dialogs->messages().front().text.toStdString();
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_EQ(dialogs->messages().front().text, u"Deseja sair sem salvar?\n\nJanelas com alterações não salvas:\n- Centro de Custo"_s);
+    EXPECT_EQ(dialogs->pendingAnswers(), 0u);
 }
 
 // Types into the part's first box whose typing is work a close could lose; that box, or nullptr
