@@ -294,4 +294,43 @@ TEST_F(SessionProvesItself, AfterAResetByAnotherHandAReadReadsItsDateOrIsTold)
     }
 }
 
+// Behind a pooler in session mode whose one server connection another client holds, the program's
+// first statement waits for it; near the end of the clerk's wait it is asked to stop, which the
+// pooler closes at once without a word (the client still waiting), and the other client leaves
+// right after: the first statement is answered after all. A request to stop that went through a
+// pooler may still land later on whatever then runs there, so that connection is given up and the
+// program opens afresh, within the wait, and saves on the new one.
+TEST_F(SessionProvesItself, AFirstStatementStoppedThroughThePoolerGivesItsConnectionUp)
+{
+    if (const QString why = ConnectionPooler::unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    ConnectionPooler pooler(m_settings.host, m_settings.port, m_settings.user, ConnectionPooler::Mode::Session, {.serverConnections = 1});
+    PGconn* holder = PQconnectdb(testing_support::libpqInfo(through(pooler)).constData());
+    ASSERT_EQ(PQstatus(holder), CONNECTION_OK) << PQerrorMessage(holder);
+    run(holder, "SELECT 1");
+    const auto count = [&](const QString& words) { return pooler.log().count(words); };
+    const qsizetype loggedIn = count(u"login attempt:"_s);
+    // The holder leaves as soon as the pooler has closed the program's request to stop.
+    std::thread leaving([&] {
+        QElapsedTimer waited;
+        waited.start();
+        while (count(u"cancel request for idle client"_s) == 0 && waited.elapsed() < 30000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        PQfinish(holder);
+    });
+    std::unique_ptr<Database> program;
+    const platform::ConnectionSettings viaPooler = through(pooler);
+    const Told opened = attempt([&] {
+        program = Database::open(viaPooler);
+        (void)save(*program, u"Depois da espera"_s);
+    });
+    leaving.join();
+    ASSERT_EQ(count(u"cancel request for idle client"_s), 1) << pooler.log().toStdString();
+    EXPECT_TRUE(opened.text.isEmpty()) << opened.text.toStdString() << pooler.log().toStdString();
+    EXPECT_LE(opened.ms, viaPooler.clerkWait().count() + 2000);
+    // The connection the request was sent for given up, one opened afresh.
+    EXPECT_EQ(count(u"login attempt:"_s) - loggedIn, 2) << pooler.log().toStdString();
+    EXPECT_EQ(stored(u"Depois da espera"_s), 1);
+}
+
 } // namespace held_connection
