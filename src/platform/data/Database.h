@@ -208,8 +208,10 @@ private:
         Untold,  // the question could not tell
         NotKept, // a pooler in transaction or statement mode
     };
-    // Asks, outside any unit, on this connection and a second, short one.
+    // Asks, outside any unit, on this connection and a second, short one, listening on `channel`
+    // meanwhile (and no more once asked).
     [[nodiscard]] SessionVerdict askSessionKept();
+    [[nodiscard]] SessionVerdict askSessionKept(const QByteArray& channel);
     // Work found no session's mark on the server connection `process` that answered it: on the
     // server process the session was opened on, a reset took the settings, which are set again;
     // on any other, the pooler hands the session's work to server connections not its own.

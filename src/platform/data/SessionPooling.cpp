@@ -76,8 +76,22 @@ bool awaitNotification(PGconn* connection, const QByteArray& channel, postgres_c
 
 Database::SessionVerdict Database::askSessionKept()
 {
-    using postgres_connect::Clock;
     const QByteArray channel = "quintara_" + m_session->token;
+    const SessionVerdict verdict = askSessionKept(channel);
+    // The listening outlives the question: let go where the session proves itself, so that none is
+    // left on a server connection other clients are handed; elsewhere nothing runs.
+    try {
+        if (serverStands() && !m_lost)
+            (void)executeControl(QString::fromLatin1(m_session->proof) + QStringLiteral("; UNLISTEN ") + QString::fromLatin1(channel));
+    } catch (const DatabaseError& error) {
+        qInfo().noquote() << "the question's listening was not let go here:" << error.reason();
+    }
+    return verdict;
+}
+
+Database::SessionVerdict Database::askSessionKept(const QByteArray& channel)
+{
+    using postgres_connect::Clock;
     // The program's connection listens, and says which server process it is on, outside any unit.
     QElapsedTimer roundTrip;
     roundTrip.start();
