@@ -75,6 +75,11 @@ QString refusalSentence(const platform::DatabaseError& error, const Configuratio
                               "tente novamente em instantes e, se continuar, peça ao responsável pelo servidor que aumente o "
                               "limite de conexões do servidor ou do usuário da chave Usuario do arquivo de configuração:\n%1")
             .arg(file);
+    case ConnectRefusal::LoginRemade:
+        return QStringLiteral("O usuário da chave Usuario do arquivo de configuração foi excluído ou recriado no servidor do banco de "
+                              "dados, e o pool de conexões ainda guarda conexões do usuário antigo; peça ao responsável pelo servidor "
+                              "que reinicie o pool de conexões e tente novamente:\n%1")
+            .arg(file);
     case ConnectRefusal::Other:
     case ConnectRefusal::NotARefusal:
         break;
@@ -158,11 +163,7 @@ std::unique_ptr<platform::Database> ABRE_BANCO(const Configuration& configuratio
 {
     const platform::ConnectionSettings settings = connectionSettings(configuration, programFolder);
     try {
-        std::unique_ptr<platform::Database> database = platform::Database::open(settings);
-        // The start writes (its upgrade, its sweep): a pooler's mode that could not be told as the
-        // connection opened is known first.
-        database->requireSessionKept();
-        return database;
+        return platform::Database::open(settings);
     } catch (const platform::DatabaseError& error) {
         // Said alone, as what the installer mends.
         if (error.failure() == platform::DatabaseFailure::PoolerNotInSessionMode)

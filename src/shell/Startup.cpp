@@ -75,15 +75,20 @@ std::unique_ptr<Session> startSession(const QString& programFolder, const platfo
         // A file is locked before it is opened: an upgrade under way may hold the file itself.
         if (!gate.needsConnection())
             takeGate(gate, nullptr, display);
-        // Opened only through a pooler in session mode, or none: through any other, the upgrade's
-        // lock and its steps would half-work.
         database = ABRE_BANCO(configuration, programFolder);
-        if (gate.needsConnection())
+        // A server's lock is taken only where an upgrade is due: it asks a pooler's mode first, on
+        // the one second connection the program may make, as it outlives the units that take it.
+        // A start with nothing to upgrade reads the version once, and the upgrade reads it again
+        // under the lock.
+        if (gate.needsConnection() && platform::SchemaMigrator(*database, schema).pendingSteps() > 0)
             takeGate(gate, database.get(), display);
         upgrade(*database, schema, display);
     } catch (const platform::DatabaseError& error) {
         if (display)
             display->upgradeEnded();
+        // Said alone, as what the installer mends, wherever the start found it.
+        if (error.failure() == platform::DatabaseFailure::PoolerNotInSessionMode)
+            throw StartupError(error.userText());
         const platform::Engine engine = database ? database->engine() : platform::Engine::Sqlite;
         throw upgradeFailed(error.upgradeText(engine));
     } catch (...) {

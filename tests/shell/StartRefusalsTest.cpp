@@ -1,4 +1,6 @@
 #include "ConnectionPooler.h"
+#include "LibpqInfo.h"
+#include "OwnCluster.h"
 #include "TestDatabase.h"
 
 #include "common/Configuration.h"
@@ -19,6 +21,9 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
+
+#include <libpq-fe.h>
 
 namespace {
 
@@ -60,12 +65,21 @@ protected:
         // And one with room for the program's own connection alone.
         m_oneLogin = QStringLiteral("quintara_um_%1_%2").arg(QCoreApplication::applicationPid()).arg(quintptr(this));
         m_database.db().executeUnprepared(QStringLiteral("CREATE ROLE %1 LOGIN CONNECTION LIMIT 1").arg(m_oneLogin));
+        // It reads the schema's version, as a start with nothing to upgrade does.
+        m_database.db().executeUnprepared(QStringLiteral("CREATE TABLE SCHEMA_VERSION (VERSION INTEGER PRIMARY KEY NOT NULL, "
+                                                         "DESCRIPTION VARCHAR(200), APPLIED_ON DATE)"));
+        m_database.db().executeUnprepared(QStringLiteral("GRANT SELECT ON SCHEMA_VERSION TO %1").arg(m_oneLogin));
+        // And one that is dropped and made again while a pooler holds a server connection of it.
+        m_remadeLogin = QStringLiteral("quintara_refeito_%1_%2").arg(QCoreApplication::applicationPid()).arg(quintptr(this));
+        m_database.db().executeUnprepared(QStringLiteral("CREATE ROLE %1 LOGIN").arg(m_remadeLogin));
     }
     void TearDown() override
     {
-        for (const QString& login : {m_fullLogin, m_oneLogin}) {
-            if (!login.isEmpty())
+        for (const QString& login : {m_fullLogin, m_oneLogin, m_remadeLogin}) {
+            if (!login.isEmpty()) {
+                m_database.db().executeUnprepared(QStringLiteral("DROP OWNED BY %1").arg(login));
                 m_database.db().executeUnprepared(QStringLiteral("DROP ROLE IF EXISTS %1").arg(login));
+            }
         }
     }
 
@@ -99,6 +113,26 @@ protected:
     QTemporaryDir m_program;
     QString m_fullLogin;
     QString m_oneLogin;
+    QString m_remadeLogin;
+};
+
+// A client of the test's own; closed with it.
+class Client {
+public:
+    explicit Client(const platform::ConnectionSettings& settings)
+        : m_connection(PQconnectdb(testing_support::libpqInfo(settings).constData()))
+    {
+    }
+    ~Client() { PQfinish(m_connection); }
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    [[nodiscard]] bool connected() const { return PQstatus(m_connection) == CONNECTION_OK; }
+    void run(const char* sql) { PQclear(PQexec(m_connection, sql)); }
+    void run(const QString& sql) { run(sql.toUtf8().constData()); }
+
+private:
+    PGconn* m_connection;
 };
 
 // Each refusal of a start, directly and through PgBouncer as the distribution ships it, is told in
@@ -113,7 +147,7 @@ TEST_F(StartRefusals, EachIsOnePortugueseSentenceNamingItsKey)
     // A pooler that checks the password itself (the suite's server trusts every login), one in
     // front of every database of the server, and one whose [databases] section lists another only.
     ConnectionPooler checking(server.host, server.port, login, ConnectionPooler::Mode::Session, {}, {QStringLiteral("segredo"), {}, {}});
-    ConnectionPooler every(server.host, server.port, login, ConnectionPooler::Mode::Session, {}, {{}, {m_fullLogin, m_oneLogin}, {}});
+    ConnectionPooler every(server.host, server.port, login, ConnectionPooler::Mode::Session, {}, {{}, {m_fullLogin, m_oneLogin, m_remadeLogin}, {}});
     ConnectionPooler listing(server.host, server.port, login, ConnectionPooler::Mode::Session, {},
         {{}, {}, {QStringLiteral("quintara_outra")}});
     const auto viaPooler = [&](const ConnectionPooler& pooler) { return QStringLiteral("%1:%2").arg(server.host).arg(pooler.port()); };
@@ -128,12 +162,31 @@ TEST_F(StartRefusals, EachIsOnePortugueseSentenceNamingItsKey)
                                            "aumente o limite de conexões do servidor ou do usuário da chave Usuario do arquivo de "
                                            "configuração:\n%1")
                                 .arg(configFile());
+    const QString remadeKey = QStringLiteral("O usuário da chave Usuario do arquivo de configuração foi excluído ou recriado no servidor do "
+                                             "banco de dados, e o pool de conexões ainda guarda conexões do usuário antigo; peça ao "
+                                             "responsável pelo servidor que reinicie o pool de conexões e tente novamente:\n%1")
+                                  .arg(configFile());
+    // A server of its own at its max_connections but the slots it keeps for superusers, through a
+    // pooler that passes its refusal on under its one code (08P01) for a login that is not one.
+    testing_support::OwnCluster full(12);
+    platform::ConnectionSettings fullServer = server;
+    fullServer.port = full.port();
+    fullServer.database = QStringLiteral("postgres");
+    const QString plainLogin = QStringLiteral("quintara_comum");
+    std::vector<std::unique_ptr<Client>> superusers;
+    superusers.push_back(std::make_unique<Client>(fullServer));
+    superusers.back()->run(QStringLiteral("CREATE ROLE %1 LOGIN").arg(plainLogin));
+    // Ten of the twelve in use: fewer are left than the three the server keeps for superusers.
+    for (int taken = 1; taken < 10; ++taken)
+        superusers.push_back(std::make_unique<Client>(fullServer));
+    ConnectionPooler reserving(server.host, full.port(), login, ConnectionPooler::Mode::Session, {}, {{}, {plainLogin}, {}});
     const QString unresolvable = QStringLiteral("quintara-servidor.invalid:5432");
     const QString closed = QStringLiteral("127.0.0.1:%1").arg(closedPort());
     struct Case {
         const char* name;
         Link link;
-        QString told;
+        QString told; // empty: it starts
+        std::function<void()> before = {};
     };
     const QString missing = QStringLiteral("quintara_nao_existe");
     const std::vector<Case> cases {
@@ -149,15 +202,31 @@ TEST_F(StartRefusals, EachIsOnePortugueseSentenceNamingItsKey)
                 + serverKey},
         {"full server", {direct, database, m_fullLogin, {}}, fullKey},
         {"full server through the pooler", {viaPooler(every), database, m_fullLogin, {}}, fullKey},
-        // The program's own connection taken, the pooler's question would need one more.
-        {"full server through the pooler but for the program's connection", {viaPooler(every), database, m_oneLogin, {}}, fullKey},
+        // Room for the program's own connection alone: nothing at a start asks for a second one.
+        {"room for the program's connection alone through the pooler", {viaPooler(every), database, m_oneLogin, {}}, QString()},
+        {"the server's reserved slots through the pooler", {viaPooler(reserving), fullServer.database, plainLogin, {}}, fullKey},
+        {"login made again under the pooler's server connection", {viaPooler(every), database, m_remadeLogin, {}}, remadeKey,
+            [&] {
+                platform::ConnectionSettings pooled = server;
+                pooled.port = every.port();
+                pooled.user = m_remadeLogin;
+                Client(pooled).run("SELECT 1");
+                m_database.db().executeUnprepared(QStringLiteral("DROP ROLE %1").arg(m_remadeLogin));
+                m_database.db().executeUnprepared(QStringLiteral("CREATE ROLE %1 LOGIN").arg(m_remadeLogin));
+            }},
         {"missing database", {direct, missing, login, {}}, databaseKey},
         {"missing database through the pooler", {viaPooler(every), missing, login, {}}, databaseKey},
         {"pooler without the database's line", {viaPooler(listing), database, login, {}}, databaseKey},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.before)
+            c.before();
         const QString text = startOver(c.link);
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(text.isEmpty()) << text.toStdString();
+            continue;
+        }
         const QString heading = QStringLiteral("Não foi possível abrir o banco de dados \"%1\".\n\n").arg(c.link.database);
         EXPECT_EQ(text, heading + c.told);
         EXPECT_FALSE(englishWords.match(text).hasMatch()) << text.toStdString();

@@ -372,8 +372,8 @@ protected:
 // Through a pooler in transaction mode, the start's question of whether the session is kept cannot
 // be asked when its second connection is refused (the pooler's limit of clients reached) or kept
 // waiting (here by a link that carries nothing but the program's own connection): the start never
-// passes as a session kept. It is asked again before anything is written, and still untold, the
-// start tells the clerk that the server has no free connection; nothing is written.
+// passes as a session kept. The upgrade that needed the answer says so in one sentence, or the
+// pooler's, a unit having met another server connection first; nothing is written.
 using PoolerCheck = ThroughAPooler;
 
 TEST_F(PoolerCheck, ASecondConnectionRefusedOrKeptWaitingNeverPassesAsASessionKept)
@@ -389,7 +389,7 @@ TEST_F(PoolerCheck, ASecondConnectionRefusedOrKeptWaitingNeverPassesAsASessionKe
         }
         writeConfig(configFor(viaPooler(link.get())));
         const auto [told, took] = start();
-        EXPECT_TRUE(told.contains(platform::DatabaseError::sentence(platform::DatabaseFailure::NoFreeConnection))
+        EXPECT_TRUE(told.contains(platform::DatabaseError::sentence(platform::DatabaseFailure::PoolerModeUntold))
             || told.contains(platform::DatabaseError::sentence(platform::DatabaseFailure::PoolerNotInSessionMode)))
             << "told: " << told.toStdString();
         EXPECT_LT(took, 2 * platform::ConnectionSettings().clerkWait().count()) << "the start did not end";

@@ -138,13 +138,16 @@ bool OwnCluster::runScript(const QString& action)
     return done;
 }
 
-QString OwnCluster::serverLogTail() const
+QString OwnCluster::serverLog() const
 {
     QFile log(m_folder.filePath(u"server.log"_s));
-    if (!log.open(QIODevice::ReadOnly))
-        return {};
-    const QList<QByteArray> lines = log.readAll().split('\n');
-    return QString::fromUtf8(lines.mid(std::max<qsizetype>(0, lines.size() - 15)).join('\n'));
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+}
+
+QString OwnCluster::serverLogTail() const
+{
+    const QStringList lines = serverLog().split(u'\n');
+    return lines.mid(std::max<qsizetype>(0, lines.size() - 15)).join(u'\n');
 }
 
 void OwnCluster::pause()

@@ -46,6 +46,8 @@ public:
     [[nodiscard]] bool awaitServing();
     // The port the server listens on (the environment may name a relay's instead).
     [[nodiscard]] int port() const { return m_port; }
+    // What the server wrote to its log so far (the connections it took, once log_connections is on).
+    [[nodiscard]] QString serverLog() const;
 
 private:
     void point(const QByteArray& name, const QString& value);

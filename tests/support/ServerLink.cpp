@@ -39,6 +39,33 @@ bool writeAll(int fd, const char* data, ssize_t size)
 // A receive buffer that keeps a slowed end's sender waiting on the line.
 constexpr int kSmallBuffer = 32 * 1024;
 
+// The program's own end of a link the relay accepted as `client`, where the program runs in this
+// process: the socket whose ends are the link's, seen from the other side; -1 when there is none.
+int programEndOf(int client)
+{
+    sockaddr_storage relayEnd {};
+    sockaddr_storage programEnd {};
+    socklen_t relaySize = sizeof relayEnd;
+    socklen_t programSize = sizeof programEnd;
+    if (::getsockname(client, reinterpret_cast<sockaddr*>(&relayEnd), &relaySize) != 0
+        || ::getpeername(client, reinterpret_cast<sockaddr*>(&programEnd), &programSize) != 0)
+        return -1;
+    for (int fd = 0; fd < 4096; ++fd) {
+        if (fd == client)
+            continue;
+        sockaddr_storage own {};
+        sockaddr_storage peer {};
+        socklen_t ownSize = sizeof own;
+        socklen_t peerSize = sizeof peer;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&own), &ownSize) == 0 && ownSize == programSize
+            && std::memcmp(&own, &programEnd, programSize) == 0
+            && ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) == 0 && peerSize == relaySize
+            && std::memcmp(&peer, &relayEnd, relaySize) == 0)
+            return fd;
+    }
+    return -1;
+}
+
 // What a slowed end lets the relay take off its socket: its rate over the time since the last
 // take, a tenth of a second's worth at most.
 class Allowance {
@@ -218,7 +245,13 @@ void ServerLink::relay(int client)
     const int server = ::socket(AF_INET, SOCK_STREAM, 0);
     if (m_serverReadRate > 0)
         ::setsockopt(server, SOL_SOCKET, SO_RCVBUF, &kSmallBuffer, sizeof kSmallBuffer);
-    if (m_clientReadRate > 0)
+    // A program in this process is slowed by its own system, which paces what its socket sends:
+    // the relay then takes its bytes as they come, so a relay kept from the processor never leaves
+    // the program's end with a closed window, which the program's TCP time-out would end. A program
+    // elsewhere waits on the relay's small receive buffer instead.
+    const int programEnd = programEndOf(client);
+    int pacedAt = 0;
+    if (m_clientReadRate > 0 && programEnd < 0)
         ::setsockopt(client, SOL_SOCKET, SO_RCVBUF, &kSmallBuffer, sizeof kSmallBuffer);
     sockaddr_in address {};
     address.sin_family = AF_INET;
@@ -282,7 +315,12 @@ void ServerLink::relay(int client)
             }
         }
         const bool holding = heldFrom < held.size();
-        const qsizetype clientTake = fromClient.now(m_clientReadRate, sizeof buffer);
+        if (const int rate = m_clientReadRate; programEnd >= 0 && rate != pacedAt) {
+            const unsigned pacing = rate > 0 ? unsigned(rate) : ~0U;
+            ::setsockopt(programEnd, SOL_SOCKET, SO_MAX_PACING_RATE, &pacing, sizeof pacing);
+            pacedAt = rate;
+        }
+        const qsizetype clientTake = programEnd >= 0 ? qsizetype(sizeof buffer) : fromClient.now(m_clientReadRate, sizeof buffer);
         const qsizetype serverTake = fromServer.now(m_serverReadRate, sizeof buffer);
         pollfd ends[2] { { client, short(clientTake > 0 ? POLLIN : 0), 0 }, { server, short(serverTake > 0 ? POLLIN : 0), 0 } };
         const bool waitingForRate = clientTake == 0 || serverTake == 0;

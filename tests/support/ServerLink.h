@@ -91,8 +91,10 @@ public:
     // open links and new ones (0: at once), through a small receive buffer: the server's sends
     // wait on the line, as over a line the server feels.
     void serverSendsAt(int bytesPerSecond) { m_serverReadRate = bytesPerSecond; }
-    // The program's bytes are taken off its socket at most `bytesPerSecond` fast from now on (0:
-    // at once), through a small receive buffer: what the program sends waits on the line.
+    // The program's bytes cross at most `bytesPerSecond` fast from now on (0: at once): what the
+    // program sends waits on the line. A program in this process has its own socket's sending
+    // paced by its system, the relay taking what comes at once; one elsewhere is read through a
+    // small receive buffer at that rate.
     void programSendsAt(int bytesPerSecond) { m_clientReadRate = bytesPerSecond; }
     // Cuts every open link; new ones are refused until reopen(): the server is away.
     void close();

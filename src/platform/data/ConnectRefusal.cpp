@@ -24,7 +24,9 @@ ConnectRefusal poolerRefusal(const QString& text)
         {QRegularExpression(QStringLiteral("authentication failed|no such user|role \"[^\"]*\" does not exist|"
                                            "not permitted to log in|permission denied for database")),
             ConnectRefusal::Login},
-        {QRegularExpression(QStringLiteral("too many (connections|clients)|no more connections allowed")), ConnectRefusal::Full},
+        {QRegularExpression(QStringLiteral("too many (connections|clients)|no more connections allowed|"
+                                           "remaining connection slots are reserved")),
+            ConnectRefusal::Full},
         {QRegularExpression(QStringLiteral("server login has been failing|database system is (starting up|shutting down|"
                                            "in recovery mode)|cannot connect|server conn crashed|pgbouncer cannot connect")),
             ConnectRefusal::NotResponding},
@@ -49,7 +51,21 @@ ConnectRefusal serverRefusal(const QString& state, const QString& text)
     return poolerRefusal(text);
 }
 
+// The server's words at its limit: its own ("too many clients already"), but the slots it keeps
+// for superusers ("remaining connection slots are reserved ..."), the login's and the database's.
+const QRegularExpression& serverLimitWords()
+{
+    static const QRegularExpression words(
+        QStringLiteral("too many clients already|remaining connection slots are reserved|too many connections for (role|database)"));
+    return words;
+}
+
 } // namespace
+
+bool serverAtItsLimit(const DatabaseError& error)
+{
+    return error.nativeCode() == QLatin1String("53300") || serverLimitWords().match(error.databaseText()).hasMatch();
+}
 
 ConnectRefusal connectRefusalOf(const DatabaseError& error)
 {
@@ -62,6 +78,8 @@ ConnectRefusal connectRefusalOf(const DatabaseError& error)
     case DatabaseFailure::ServerFull:
         // The server, or the login, at its limit of connections.
         return ConnectRefusal::Full;
+    case DatabaseFailure::LoginGone:
+        return ConnectRefusal::LoginRemade;
     case DatabaseFailure::Refusal:
         break;
     default:

@@ -16,9 +16,15 @@ enum class ConnectRefusal {
     Login,          // the login, its password, or its right to connect
     Database,       // no database of that name (or, behind a pooler, none listed for it)
     Full,           // every connection the server (or the login) allows is in use
+    LoginRemade,    // the login was dropped (and made again) under a server connection a pooler still holds
     Other,          // refused for a reason none of the above tells
 };
 
 [[nodiscard]] ConnectRefusal connectRefusalOf(const DatabaseError& error);
+
+// Whether a refused connection is the server's own refusal at its limit of connections (its own,
+// but the slots it keeps, or the login's or the database's): under its code, or in its words as a
+// pooler passes them on under its one code.
+[[nodiscard]] bool serverAtItsLimit(const DatabaseError& error);
 
 } // namespace platform

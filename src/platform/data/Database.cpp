@@ -216,7 +216,6 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings)
     // to mend in the settings.
     db->connectToServer(settings.clerkWait());
     db->startSession();
-    db->checkSessionAtOpening();
     return db;
 }
 
@@ -227,8 +226,22 @@ void Database::connectToServer(std::chrono::milliseconds wait)
     m_settingsRestoredAt = 0;
     // How the server sees the connection, in the same message: a link with nothing between is
     // known without a second connection.
-    m_server = PostgresConnection::open(m_settings, sessionSettings().toUtf8() + "; " + direct_link::query(), wait);
+    const QByteArray first = sessionSettings().toUtf8() + "; " + direct_link::query();
+    const auto until = std::chrono::steady_clock::now() + wait;
+    m_server = PostgresConnection::open(m_settings, first, wait);
     m_directLink = direct_link::holds(m_server->handle(), m_server->openingAnswer());
+    if (m_server->askedToStop() && !m_directLink) {
+        // Its first statement was asked to stop through what stands between, and answered all the
+        // same: the request may still land on the next statement sent there. The connection is
+        // given up and opened afresh, within what is left of the wait (at least libpq's minimum).
+        qInfo().noquote() << "the first statement was asked to stop through a pooler and answered after all: the connection is opened afresh";
+        m_server.reset();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        m_server = PostgresConnection::open(m_settings, first, std::max(left, std::chrono::milliseconds(2000)));
+        m_directLink = direct_link::holds(m_server->handle(), m_server->openingAnswer());
+    }
+    m_ownProcess = direct_link::process(m_server->openingAnswer());
+    m_session->proof = sessionProof(m_session->token, m_ownProcess);
 }
 
 PGconn* Database::serverConnection() const
@@ -274,7 +287,7 @@ void Database::startSession()
 void Database::applySessionLimits()
 {
     for (const QString& statement : sessionLimits())
-        changeUnprepared(statement);
+        executeUnprepared(statement);
 }
 
 QStringList Database::sessionLimits() const
@@ -294,7 +307,7 @@ QString Database::sessionSettings() const
     return settings;
 }
 
-void Database::beginUnit(const QString& begin, const QString& local, bool writes)
+void Database::beginUnit(const QString& begin, const QString& local)
 {
     if (engine() != Engine::Postgres) {
         (void)executeControl(begin);
@@ -305,32 +318,25 @@ void Database::beginUnit(const QString& begin, const QString& local, bool writes
     // statement. The mark comes last, read from the last of the message's answers.
     reopenIfLost();
     restoreSessionIfReset();
-    if (writes)
-        requireSessionKept();
     QString message = begin;
     if (!local.isEmpty())
         message += QStringLiteral("; ") + local;
     message += QStringLiteral("; ") + QLatin1String(kSessionMarkQuery);
     for (int attempt = 0;; ++attempt) {
         PGresult* answer = sendToServer(message);
-        const bool marked = PQntuples(answer) == 1 && !PQgetisnull(answer, 0, 0) && m_session->token == PQgetvalue(answer, 0, 0);
+        const int process = PQntuples(answer) == 1 && PQnfields(answer) > 1 ? QByteArray(PQgetvalue(answer, 0, 1)).toInt() : 0;
+        const bool marked = process == m_ownProcess && !PQgetisnull(answer, 0, 0) && m_session->token == PQgetvalue(answer, 0, 0);
         PQclear(answer);
         if (marked)
             return;
         // A reset took the settings (a pooler's DISCARD ALL, anyone's RESET ALL), or a pooler handed
         // the unit to a server connection that is not this one's. Nothing of the unit has run: it
-        // goes back, the pooler is asked again, and it begins again with the settings set. Found
-        // again at once, the server connections change under the program.
+        // goes back, and begins again with the settings set where they were taken on the session's
+        // own server process. Not found again, the server connections change under the program.
         (void)executeControl(QStringLiteral("ROLLBACK"));
         if (attempt > 0)
             notInSessionMode();
-        qInfo().noquote() << "the session's settings were not found at a unit's start: the pooler is asked again and they are set again";
-        sessionChanged(writes);
-        // Still not asked (no connection for the question): the server connection changed under
-        // the session, which no pooler that keeps sessions does.
-        if (m_sessionVerdict != SessionVerdict::Kept)
-            notInSessionMode();
-        (void)executeControl(sessionSettings());
+        sessionNotFound(process);
     }
 }
 
@@ -426,9 +432,8 @@ Database::~Database()
 
 void Database::clearSettledMarks() noexcept
 {
-    // A pooler's mode not known: they are left for the sweep, as a lost connection leaves them.
-    if (engine() != Engine::Postgres || m_lost || m_transactionDepth > 0 || m_marksToClear->isEmpty() || !serverStands()
-        || m_sessionVerdict != SessionVerdict::Kept)
+    // A connection lost leaves them for the sweep.
+    if (engine() != Engine::Postgres || m_lost || m_transactionDepth > 0 || m_marksToClear->isEmpty() || !serverStands())
         return;
     try {
         const QStringList cleared = CommitMarks::tokensOf(
@@ -495,48 +500,54 @@ StatementCache::Lease Database::runChecked(const QString& sql, const QVariantLis
     restoreSessionIfReset();
     if (m_transactionDepth > 0 && !m_unitWrote)
         m_unitWrote = !isPlainRead(sql);
-    // A write outside a unit: the pooler's mode is known first.
-    if (m_transactionDepth == 0 && !isPlainRead(sql))
-        requireSessionKept();
-    // A read outside a unit behind a pooler whose mode could not be asked: in a unit of its own,
-    // whose start finds the session's mark, so that it runs on the server connection the session's
-    // settings and kept statements are on, or is refused in the pooler's sentence. Its rows are
-    // all taken off the link before the unit ends.
-    if (m_transactionDepth == 0 && isPlainRead(sql) && engine() == Engine::Postgres
-        && (m_sessionVerdict == SessionVerdict::Untold || m_sessionVerdict == SessionVerdict::AtServerLimit)) {
-        Transaction own(*this, Transaction::Mode::Read);
-        StatementCache::Lease statement = runChecked(sql, params);
-        own.commit();
-        return statement;
-    }
-    try {
-        StatementCache::Lease statement = StatementCache::acquire(m_statements, sql);
+    // Taken and run as one: outside a unit on the server, the statement's preparing proves the
+    // session as its run does.
+    std::optional<StatementCache::Lease> statement;
+    const auto work = [&] {
+        if (!statement)
+            statement.emplace(StatementCache::acquire(m_statements, sql));
         armTimeout();
         try {
-            runStatement(*statement, params, m_transactionDepth == 0 && !isPlainRead(sql));
+            (*statement)->run(params);
         } catch (...) {
             disarmTimeout();
             throw;
         }
         disarmTimeout();
-        return statement;
+    };
+    try {
+        if (engine() == Engine::Postgres && m_transactionDepth == 0)
+            outsideUnit(work);
+        else
+            work();
+        return std::move(*statement);
     } catch (const DatabaseError& error) {
         throw seen(error);
     }
 }
 
-void Database::runStatement(Statement& statement, const QVariantList& params, bool writes)
+void Database::outsideUnit(const std::function<void()>& work)
 {
-    try {
-        statement.run(params);
-    } catch (const DatabaseError& error) {
-        if (engine() != Engine::Postgres || m_transactionDepth > 0 || error.nativeCode() != QLatin1String(PostgresStatement::kForgottenStatement))
-            throw;
-        // The server connection behind this one forgot the statement: a reset, or another server
-        // connection a pooler handed the statement to. The pooler is asked again first.
-        sessionChanged(writes);
+    bool settingsSet = false;
+    bool preparedAgain = false;
+    for (;;) {
+        try {
+            work();
+            return;
+        } catch (const DatabaseError& error) {
+            // Nothing of the work ran. Its session's proof failed: on the session's own server
+            // process its settings are set again, on any other the pooler is refused; found missing
+            // once more, the server connections change under the program. Or the server connection
+            // forgot the statement (a reset): it is prepared again as it runs.
+            if (const std::optional<int> process = sessionUnprovenOn(error)) {
+                if (std::exchange(settingsSet, true))
+                    notInSessionMode();
+                sessionNotFound(*process);
+            } else if (error.nativeCode() != QLatin1String(PostgresStatement::kForgottenStatement) || std::exchange(preparedAgain, true)) {
+                throw;
+            }
+        }
         restoreSessionIfReset();
-        statement.run(params);
     }
 }
 
@@ -571,6 +582,12 @@ DatabaseError Database::seen(const DatabaseError& error)
     if (engine() != Engine::Postgres || error.failure() == DatabaseFailure::PoolerNotInSessionMode
         || error.failure() == DatabaseFailure::NoFreeConnection || error.failure() == DatabaseFailure::ServerFull)
         return error;
+    // The session's login is gone: nothing more runs on it, and the next action logs in again.
+    if (error.failure() == DatabaseFailure::LoginGone) {
+        m_lost = true;
+        m_lostByServer = false;
+        return error;
+    }
     // Given up by the program: the connection is shut, and the clerk hears that the server
     // does not answer, or, when the statement's cancel could not be delivered, that it timed out.
     if (m_timeout->deadline && m_timeout->deadline->expired()) {
@@ -621,7 +638,7 @@ void Database::reopenIfLost()
         // server restarted and is not back yet: "server login has been failing"), or, after the
         // server's side ended the connection, taken again but given nothing to run on within the
         // wait, it is the connection lost and not got back; a full pool otherwise.
-        if (failure == DatabaseFailure::ConnectionLost || failure == DatabaseFailure::ServerFull)
+        if (failure == DatabaseFailure::ConnectionLost || failure == DatabaseFailure::ServerFull || failure == DatabaseFailure::LoginGone)
             throw error;
         if (failure == DatabaseFailure::NoFreeConnection && !m_lostByServer)
             throw error;
@@ -631,7 +648,10 @@ void Database::reopenIfLost()
     m_lost = false;
     m_lostByServer = false;
     startSession();
-    checkSessionAtOpening();
+    // A pooler found handing the session's work to server connections not its own is asked again,
+    // before anything runs on the new connection: refused until it keeps sessions.
+    if (m_sessionsHandedOut)
+        requireSessionKeptAgain();
     if (m_interruptsAllowed) {
         m_interruptsAllowed = false;
         allowInterrupts();
@@ -649,14 +669,8 @@ void Database::closeServerConnection()
 
 void Database::executeUnprepared(const QString& sql)
 {
-    // A schema changed outside a unit: the pooler's mode is known first.
-    if (m_transactionDepth == 0)
-        requireSessionKept();
-    changeUnprepared(sql);
-}
-
-void Database::changeUnprepared(const QString& sql)
-{
+    // Schema statements outside a unit are the upgrade's, under its gate (the pooler asked then), or
+    // an administrator's (a database made or dropped), which no unit may hold.
     m_unitWrote = m_unitWrote || m_transactionDepth > 0;
     ++m_schemaChanges;
     m_statements->clear();

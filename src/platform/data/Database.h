@@ -117,18 +117,16 @@ public:
     // PostgreSQL: the process serving the connection now (a pooler's own number behind a pooler);
     // 0 elsewhere or when closed.
     [[nodiscard]] int serverProcess() const;
-    // PostgreSQL: whether the server behind the connection keeps its session whole from one
-    // transaction to the next, as a server does and a connection pooler in session mode does, and
-    // unlike a pooler that hands each transaction or statement to whichever of its server
-    // connections is free, where nothing kept in the session (kept statements, settings, the
-    // upgrade's lock) holds. It is asked at every connection the program opens or reopens, before
-    // its first unit, and again whenever a unit finds the server connection behind it changed; a
-    // pooler that does not keep it is never used: the connection is closed, and every action
-    // throws DatabaseFailure::PoolerNotInSessionMode until it does. A link with nothing between the
-    // program and the server is recognised on the connection itself and never asks. Behind a
-    // pooler, a question that could not tell (its second connection refused, or kept waiting) is
-    // asked again before anything is written, here, once: still untold, NoFreeConnection is thrown
-    // at once.
+    // PostgreSQL: before state that outlives a unit is taken (the upgrade's lock), whether the server
+    // behind the connection keeps its session whole from one transaction to the next, as a server
+    // does and a connection pooler in session mode does, and unlike a pooler that hands each
+    // transaction or statement to whichever of its server connections is free, where nothing kept
+    // in the session holds. A link with nothing between the program and the server is recognised on
+    // the connection itself and asks nothing; behind a pooler it is asked now, on a second, short
+    // connection, the one place the program makes one. A pooler that does not keep it is never
+    // used: the connection is closed, and PoolerNotInSessionMode thrown; a question that could not
+    // tell throws PoolerModeUntold. Nothing else asks: every unit and every statement outside one
+    // proves the session on its own connection, in the message that carries it.
     void requireSessionKept();
     // Prepared statements this connection keeps.
     int preparedStatementCount() const { return m_statements->size(); }
@@ -152,11 +150,13 @@ private:
     StatementCache::Lease run(const QString& sql, const QVariantList& params);
     // run for values already checked against their columns (NUL included).
     StatementCache::Lease runChecked(const QString& sql, const QVariantList& params);
-    // Runs a kept statement. One the server forgot (a pooler's reset of the session) runs once
-    // more outside a unit of work, the pooler asked again and the statement prepared again,
-    // nothing having been lost; inside one, the failure goes to the caller, since the server has
-    // spoilt the unit (TransactionRetry runs it again, nothing of it having stayed).
-    void runStatement(Statement& statement, const QVariantList& params, bool writes);
+    // PostgreSQL: runs `work`, which proves the session in the message that carries it, outside a
+    // unit; once more where its proof failed on the session's own server process (the settings set
+    // again) or the server forgot its statement (a pooler's reset: prepared again), nothing of it
+    // having run. Proven on another server process, the pooler's sentence is thrown. Inside a unit
+    // the failure goes to the caller, since the server has spoilt the unit (TransactionRetry runs
+    // it again, nothing of it having stayed).
+    void outsideUnit(const std::function<void()>& work);
     // The session's settings, which the server's reset took along with the statements, made
     // again once it is outside any transaction block.
     void restoreSessionIfReset();
@@ -164,10 +164,11 @@ private:
     // mark) and an upgrade's over them while lifted.
     [[nodiscard]] QString sessionSettings() const;
     // Begins a unit of work: `begin`, then `local` (settings of the unit alone; may be empty), and
-    // on the server, when the server connection behind is not the one the session's settings were
-    // set on, the pooler asked again and the settings set again, all before the unit's first
-    // statement. A unit that `writes` begins only once the pooler's mode is known.
-    void beginUnit(const QString& begin, const QString& local = QString(), bool writes = false);
+    // on the server the session's mark and the server process, in one message: a unit that does
+    // not find them (the mark, on the process the session was opened on) begins again
+    // with the settings set where a reset took them on the session's own server process, and is
+    // refused in the pooler's sentence on any other, all before the unit's first statement.
+    void beginUnit(const QString& begin, const QString& local = QString());
     // Transaction control, which leaves the kept statements alone; the first value of the last
     // answer, if it has one (on the server, as its text).
     QVariant executeControl(const QString& sql);
@@ -175,8 +176,6 @@ private:
     // takes every answer, bounded as every statement is; the last answer, which the caller clears.
     // A failure is thrown as the connection sees it.
     [[nodiscard]] PGresult* sendToServer(const QString& sql);
-    // executeUnprepared without asking the pooler first (the session's own settings).
-    void changeUnprepared(const QString& sql);
     void checkValues(const QString& table, const QStringList& columns, const QVariantList& values);
     // keyPastStoredKeys for each of the columns whose values the engine gives.
     void keysPastWrittenKeys(const QString& table, const QStringList& columns);
@@ -206,26 +205,20 @@ private:
     // What the pooler was found to do with the session (SessionPooling.cpp).
     enum class SessionVerdict {
         Kept,    // a server, or a pooler in session mode
-        Untold,  // the question could not tell: asked again before anything is written
+        Untold,  // the question could not tell
         NotKept, // a pooler in transaction or statement mode
-        // Not asked: the server (or the login) had no connection slot for the question's second
-        // connection. Asked again before anything is written, once a slot is free.
-        AtServerLimit,
     };
-    // Asks, outside any unit, on this connection and a second, short one.
+    // Asks, outside any unit, on this connection and a second, short one, listening on `channel`
+    // meanwhile (and no more once asked).
     [[nodiscard]] SessionVerdict askSessionKept();
-    // What is known of the session: a direct link's own, or the pooler's answer where the server
-    // has a slot free for the question (`slotFree`).
-    [[nodiscard]] SessionVerdict judgeSession(bool slotFree);
-    // Judges the session, and refuses a pooler that does not keep it.
-    void settleSession(bool slotFree);
-    // Whether the server has a slot free now, asked on this connection (a direct link asks nothing).
-    [[nodiscard]] bool slotFreeNow();
-    // On a connection just opened: a pooler that does not keep the session is refused.
-    void checkSessionAtOpening();
-    // The server connection behind this one was found changed: asked again, and, when the work
-    // `writes`, known before it goes on.
-    void sessionChanged(bool writes);
+    [[nodiscard]] SessionVerdict askSessionKept(const QByteArray& channel);
+    // Work found no session's mark on the server connection `process` that answered it: on the
+    // server process the session was opened on, a reset took the settings, which are set again;
+    // on any other, the pooler hands the session's work to server connections not its own.
+    void sessionNotFound(int process);
+    // On a connection reopened where the pooler was found handing sessions out: asked again, and
+    // refused unless it now keeps them.
+    void requireSessionKeptAgain();
     // Closes the connection and throws the pooler's sentence.
     [[noreturn]] void notInSessionMode();
     // Before the connection closes: nothing of it is used again.
@@ -262,9 +255,12 @@ private:
     // PostgreSQL: the marks of this connection's units that were stored and may go (CommitMarks).
     MarksToClear m_marksToClear = std::make_shared<QStringList>();
     std::optional<bool> m_keepsCommitMarks;
-    SessionVerdict m_sessionVerdict = SessionVerdict::Kept;
     // PostgreSQL: nothing stands between the connection and the server (DirectLink).
     bool m_directLink = false;
+    // PostgreSQL: the server process the session was opened on, as the server told it.
+    int m_ownProcess = 0;
+    // PostgreSQL: the work of a session of this connection was found on another server process.
+    bool m_sessionsHandedOut = false;
 };
 
 // Checks that a table, view or index name handed to the helpers is a plain identifier, so

@@ -39,8 +39,13 @@ bool isDelete(const QString& statement)
 
 // A SQLSTATE has five characters; SQLite's result codes are numbers of one to four digits
 // (the extended ones carry the primary code in their low byte).
-DatabaseFailure postgresFailure(const QString& state, const QString& statement)
+DatabaseFailure postgresFailure(const QString& state, const QString& databaseText, const QString& statement)
 {
+    // The session's login is looked up by the number it logged in with: dropped since (and perhaps
+    // made again under the same name, a pooler still holding server connections of the old one).
+    static const QRegularExpression loginGone(QStringLiteral("invalid role OID|role [0-9]+ was concurrently dropped|role with OID [0-9]+ does not exist"));
+    if (state == QLatin1String("42704") && loginGone.match(databaseText).hasMatch())
+        return DatabaseFailure::LoginGone;
     // The server ending the session, whatever the reason it gives: shut down, crashed, the
     // database dropped, a unit or a session quiet past its limit.
     static const QStringList sessionEnded {QStringLiteral("57P01"), QStringLiteral("57P02"), QStringLiteral("57P04"),
@@ -100,7 +105,7 @@ DatabaseFailure failureOf(const QString& code, const QString& databaseText, cons
     bool number = false;
     const int value = code.toInt(&number);
     if (code.size() == 5)
-        return postgresFailure(code, statement);
+        return postgresFailure(code, databaseText, statement);
     return number ? sqliteFailure(value, statement) : DatabaseFailure::Other;
 }
 
@@ -214,6 +219,14 @@ QString DatabaseError::sentence(DatabaseFailure failure)
         // nothing of the session the program relies on.
         return QStringLiteral("O servidor do banco de dados é acessado por um pool de conexões que não está no modo de sessão: "
                               "configure o pool no modo session (pool_mode = session).");
+    case DatabaseFailure::PoolerModeUntold:
+        return QStringLiteral("O servidor do banco de dados é acessado por um pool de conexões cujo modo não pôde ser verificado agora: "
+                              "a atualização da estrutura do banco de dados só é feita com o pool no modo de sessão. Tente novamente "
+                              "em instantes; se continuar, avise o suporte.");
+    case DatabaseFailure::LoginGone:
+        return QStringLiteral("O servidor do banco de dados não reconhece mais o usuário com que esta conexão entrou (ele foi excluído ou "
+                              "recriado): nada desta operação foi gravado. Tente novamente; se continuar, peça ao responsável pelo "
+                              "servidor que reinicie o pool de conexões.");
     case DatabaseFailure::OutcomeUnknown:
         return QStringLiteral("A conexão com o servidor do banco de dados foi perdida enquanto a gravação era concluída: não é possível "
                               "saber se foi gravada. Confira se foi gravada antes de repetir.");
@@ -276,6 +289,8 @@ QString upgradeReason(DatabaseFailure failure, Engine engine)
     case DatabaseFailure::NoFreeConnection:
     case DatabaseFailure::ServerFull:
     case DatabaseFailure::PoolerNotInSessionMode:
+    case DatabaseFailure::PoolerModeUntold:
+    case DatabaseFailure::LoginGone:
         return DatabaseError::sentence(failure);
     default:
         break;

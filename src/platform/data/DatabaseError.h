@@ -22,6 +22,8 @@ enum class DatabaseFailure {
     NoFreeConnection,  // the server took the connection but had none free to run it on (a full pool)
     ServerFull,        // the server refused a connection at its limit of connections (its own, or the login's)
     PoolerNotInSessionMode, // a connection pooler hands the session's units to other server connections
+    PoolerModeUntold,  // a pooler's mode, asked before state that outlives a unit is taken, could not be told
+    LoginGone,         // the login the session logged in as was dropped (and perhaps made again) since
     OutcomeUnknown,    // the connection went while COMMIT was answered
     OutcomeStillUnknown, // asked again later, the server has not yet said whether that COMMIT stored its unit
     TimedOut,          // a statement ran past the time-out

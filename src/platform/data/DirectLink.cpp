@@ -3,7 +3,6 @@
 #include "platform/data/LibPq.h"
 
 #include <QByteArray>
-#include <QVariant>
 
 #ifdef Q_OS_WIN
 #include <winsock2.h>
@@ -62,16 +61,12 @@ QByteArray valueAt(const AnsweredRow& row, int column)
     return column < row.size() && row.at(column) ? *row.at(column) : QByteArray();
 }
 
-// The column the free slot comes in, after the server's view of the link.
-constexpr int kFreeSlotColumn = 6;
-
 } // namespace
 
 QByteArray query()
 {
     return QByteArrayLiteral("SELECT pg_backend_pid(), host(inet_client_addr()), inet_client_port(), host(inet_server_addr()), "
-                             "inet_server_port(), current_setting('port'), (")
-        + kFreeSlotQuery + ')';
+                             "inet_server_port(), current_setting('port'), session_user");
 }
 
 bool holds(PGconn* connection, const AnsweredRow& serverView)
@@ -101,15 +96,9 @@ bool holds(PGconn* connection, const AnsweredRow& serverView)
         && valueAt(serverView, 3) == server.address && valueAt(serverView, 4).toInt() == server.port;
 }
 
-bool slotFree(const AnsweredRow& serverView)
+int process(const AnsweredRow& serverView)
 {
-    return valueAt(serverView, kFreeSlotColumn) != "f";
-}
-
-bool slotFree(const QVariant& answer)
-{
-    // The server's text for a boolean: "f" for false.
-    return answer.toString() != QLatin1String("f");
+    return valueAt(serverView, 0).toInt();
 }
 
 } // namespace platform::direct_link

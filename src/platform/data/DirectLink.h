@@ -4,8 +4,6 @@
 
 #include <QByteArray>
 
-class QVariant;
-
 typedef struct pg_conn PGconn;
 
 namespace platform {
@@ -19,36 +17,16 @@ namespace platform {
 // its own towards the server and sends a key of its own, so no link through one passes.
 namespace direct_link {
 
-// Whether the server would take one more connection of this login now, as it counts at a log-in:
-// a slot under its max_connections (but those it keeps for superusers), under the login's
-// CONNECTION LIMIT and under the database's. Behind a pooler, the pooler's question needs one: a
-// log-in the server refuses puts the pooler into its pause before the next (PgBouncer's
-// server_login_retry), when it opens no server connection, not even the one a cancel request needs.
-// The server shows a login the kind of its own processes only: another login's process in a
-// database counts as a client, though it may be a worker of a parallel query (a slot counted taken
-// that is free, never the other way).
-inline constexpr const char* kFreeSlotQuery =
-    "SELECT CASE WHEN r.rolsuper THEN count(*) < current_setting('max_connections')::int "
-    "ELSE count(*) < current_setting('max_connections')::int - current_setting('superuser_reserved_connections')::int "
-    "- coalesce(nullif(current_setting('reserved_connections', true), '')::int, 0) "
-    "AND (r.rolconnlimit < 0 OR count(*) FILTER (WHERE a.usesysid = r.oid) < r.rolconnlimit) "
-    "AND (d.datconnlimit < 0 OR count(*) FILTER (WHERE a.datid = d.oid) < d.datconnlimit) END "
-    "FROM pg_stat_activity a, pg_roles r, pg_database d "
-    "WHERE a.usesysid IS NOT NULL AND a.datid IS NOT NULL AND coalesce(a.backend_type, 'client backend') = 'client backend' "
-    "AND r.rolname = session_user AND d.datname = current_database() "
-    "GROUP BY r.rolsuper, r.rolconnlimit, r.oid, d.datconnlimit, d.oid";
-
-// The question, run in the message that opens the connection: its answer is the last one. The
-// free slot comes with it, for a link that turns out not to be direct.
+// The question, run in the message that opens the connection: its answer is the last one. It also
+// names the session's login, which fails where the login the server connection logged in as is
+// gone (a pooler's server connection of a login dropped and made again).
 [[nodiscard]] QByteArray query();
 
 // Whether `serverView`, the question's answer on `connection`, shows a link with nothing between.
 [[nodiscard]] bool holds(PGconn* connection, const AnsweredRow& serverView);
 
-// Whether the free slot's answer (the opening question's, or kFreeSlotQuery's alone) says the server
-// takes one more connection. Nothing said counts as a slot free: the pooler's question is asked.
-[[nodiscard]] bool slotFree(const AnsweredRow& serverView);
-[[nodiscard]] bool slotFree(const QVariant& answer);
+// The server process that answered the question: the one the session was opened on.
+[[nodiscard]] int process(const AnsweredRow& serverView);
 
 } // namespace direct_link
 

@@ -1,5 +1,6 @@
 #include "platform/data/PostgresConnection.h"
 
+#include "platform/data/ConnectRefusal.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/LibPq.h"
 #include "platform/data/PostgresCancel.h"
@@ -139,10 +140,10 @@ std::unique_ptr<PostgresConnection> PostgresConnection::open(const ConnectionSet
     const Clock::time_point connectUntil = std::min(until, Clock::now() + std::chrono::seconds(std::max(settings.connectTimeoutSeconds, 2)));
     switch (postgres_connect::connectBy(connection, connectUntil)) {
     case Connecting::Refused: {
-        // The server at its limit of connections (its own, or the login's) is told as that; any
-        // other refusal in the server's own words.
+        // The server at its limit of connections (its own, or the login's, also as a pooler passes
+        // it on under its one code) is told as that; any other refusal in the server's own words.
         const DatabaseError refused = refusal(connection);
-        throw refused.failure() == DatabaseFailure::ServerFull ? refused : refused.as(DatabaseFailure::Refusal);
+        throw refused.as(serverAtItsLimit(refused) ? DatabaseFailure::ServerFull : DatabaseFailure::Refusal);
     }
     case Connecting::NotInTime:
         throw DatabaseError(QString(), kUnableToConnect,
@@ -201,6 +202,7 @@ std::unique_ptr<PostgresConnection> PostgresConnection::open(const ConnectionSet
             throw notAnswered();
         throw *failed;
     }
+    opened->m_askedToStop = stopAsked;
     if (PQsetnonblocking(connection, 0) != 0)
         throw DatabaseError(QString(), kUnableToConnect,
             QString::fromUtf8(PQerrorMessage(connection)).trimmed())

@@ -37,12 +37,16 @@ public:
     [[nodiscard]] const AnsweredRow& openingAnswer() const { return m_lastAnswer; }
     // Whether libpq still counts the connection open.
     [[nodiscard]] bool stands() const;
+    // Whether the first statement was asked to stop and answered all the same: a request that went
+    // through a pooler may still land, later, on whatever the pooler then links the connection to.
+    [[nodiscard]] bool askedToStop() const { return m_askedToStop; }
 
 private:
     explicit PostgresConnection(PGconn* connection);
 
     PGconn* m_connection;
     AnsweredRow m_lastAnswer;
+    bool m_askedToStop = false;
 };
 
 } // namespace platform

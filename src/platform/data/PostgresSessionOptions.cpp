@@ -1,6 +1,7 @@
 #include "platform/data/PostgresSessionOptions.h"
 
 #include <QList>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -72,6 +73,33 @@ QString postgresSessionSettings(const ConnectionSettings& settings, const QByteA
                           "EXCEPTION WHEN OTHERS THEN NULL; END; "
                           "PERFORM set_config('quintara.session', '%2', false); END $$")
         .arg(calls.join(QStringLiteral(", ")), QString::fromLatin1(mark));
+}
+
+namespace {
+
+// The setting the proof reads where the mark is not the session's: never set by anyone, so the
+// server refuses to read it, naming it, and with it the process that answered.
+constexpr const char* kNotThisSession = "quintara.session_not_on_process_";
+
+} // namespace
+
+QByteArray sessionProof(const QByteArray& token, int process)
+{
+    // The token is hexadecimal digits alone (PostgresSession): written into the text as it is.
+    return QByteArrayLiteral("SELECT current_setting(CASE WHEN current_setting('quintara.session', true) = '") + token
+        + QByteArrayLiteral("' AND pg_backend_pid() = ") + QByteArray::number(process) + QByteArrayLiteral(" THEN 'quintara.session' ELSE '")
+        + kNotThisSession + QByteArrayLiteral("' || pg_backend_pid() END)");
+}
+
+std::optional<int> sessionUnprovenOn(const DatabaseError& error)
+{
+    if (error.nativeCode() != QLatin1String("42704"))
+        return std::nullopt;
+    static const QRegularExpression process(QRegularExpression::escape(QLatin1String(kNotThisSession)) + QStringLiteral("([0-9]+)"));
+    const QRegularExpressionMatch found = process.match(error.databaseText());
+    if (!found.hasMatch())
+        return std::nullopt;
+    return found.captured(1).toInt();
 }
 
 } // namespace platform

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "platform/data/ConnectionSettings.h"
+#include "platform/data/DatabaseError.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
 #include <chrono>
+#include <optional>
 #include <utility>
 
 namespace platform {
@@ -54,10 +56,20 @@ inline constexpr int kAnswerGraceSeconds = 3;
 // being sent is never cut.
 [[nodiscard]] QString postgresSessionSettings(const ConnectionSettings& settings, const QByteArray& mark);
 
-// Asks for the session's mark: the connection's token while the settings above hold on the server
-// connection behind it; empty, null or another connection's once a reset took them, or once a
-// pooler handed the unit to a server connection that is not this one's. Cheap enough to ride on
-// the message that begins every unit.
-inline constexpr const char* kSessionMarkQuery = "SELECT current_setting('quintara.session', true)";
+// Asks for the session's mark and the server process answering: the connection's token while the
+// settings above hold on the server connection behind it; empty, null or another connection's once
+// a reset took them, or once a pooler handed the unit to a server connection that is not this
+// one's. Cheap enough to ride on the message that begins every unit.
+inline constexpr const char* kSessionMarkQuery = "SELECT current_setting('quintara.session', true), pg_backend_pid()";
+
+// The statement that proves the session ahead of work outside a unit, in the same message and the
+// same implicit transaction: it fails unless the server process answering is `process`, the one
+// the session was opened on, and its mark is `token`, and the server then runs nothing after it in
+// that message, so a read shows nothing and a write stores nothing. Its failure names the server
+// process that answered (sessionUnprovenOn).
+[[nodiscard]] QByteArray sessionProof(const QByteArray& token, int process);
+// The server process on which the proof failed, for a failure that is the proof's; nothing for
+// any other failure.
+[[nodiscard]] std::optional<int> sessionUnprovenOn(const DatabaseError& error);
 
 } // namespace platform

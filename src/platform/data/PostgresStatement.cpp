@@ -261,6 +261,39 @@ PGresult* runBehindAFlush(PGconn* pg, StatementDeadline::Watch& watch, const std
     return answer;
 }
 
+// Runs what `send` queues behind the session's proof, in one batch with a single sync: one implicit
+// transaction, which any pooler keeps on one server connection, at the round trips of the
+// statement alone. Where the proof fails the server runs nothing more of the batch: the proof's
+// failure is the answer. Otherwise the statement's result, or its failure; null when the
+// connection gave none.
+PGresult* runBehindTheProof(PGconn* pg, StatementDeadline::Watch& watch, const QByteArray& proof, const std::function<int(PGconn*)>& send)
+{
+    if (!PQenterPipelineMode(pg))
+        return nullptr;
+    PGresult* answer = nullptr;
+    if (watch.sent(pg, [&](PGconn* c) {
+            return PQsendQueryParams(c, proof.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) && send(c) && PQpipelineSync(c);
+        })) {
+        PGresult* proved = watch.results(pg);
+        answer = proved ? watch.results(pg) : nullptr;
+        PGresult* synced = answer ? watch.results(pg) : nullptr;
+        if (PQresultStatus(proved) != PGRES_TUPLES_OK) {
+            PQclear(answer);
+            answer = proved;
+            proved = nullptr;
+        } else if (PQresultStatus(synced) != PGRES_PIPELINE_SYNC && PQresultStatus(answer) != PGRES_FATAL_ERROR) {
+            PQclear(answer);
+            answer = synced;
+            synced = nullptr;
+        }
+        PQclear(proved);
+        PQclear(synced);
+    }
+    // Left in pipeline mode only on a connection that failed, which is not used again.
+    (void)PQexitPipelineMode(pg);
+    return answer;
+}
+
 } // namespace
 
 QString PostgresStatement::numberedParameters(const QString& sql, int& count)
@@ -310,13 +343,7 @@ void PostgresStatement::prepare(PGconn* pg)
         m_preparedAt = forgotten;
         return;
     }
-    PGresult* result = nullptr;
-    {
-        StatementDeadline::Watch watch(m_deadline.get());
-        dropLeftovers(pg);
-        if (watch.sent(pg, [this](PGconn* c) { return PQsendPrepare(c, m_name.constData(), m_text.constData(), 0, nullptr); }))
-            result = watch.results(pg);
-    }
+    PGresult* result = exchange(pg, [this](PGconn* c) { return PQsendPrepare(c, m_name.constData(), m_text.constData(), 0, nullptr); });
     if (!result || PQresultStatus(result) != PGRES_COMMAND_OK)
         throw failure(result, "Não foi possível preparar o comando no banco de dados.");
     PQclear(result);
@@ -325,16 +352,10 @@ void PostgresStatement::prepare(PGconn* pg)
 
 bool PostgresStatement::stillPrepared(PGconn* pg)
 {
-    PGresult* result = nullptr;
-    {
-        StatementDeadline::Watch watch(m_deadline.get());
-        dropLeftovers(pg);
-        const char* const name[] = {m_name.constData()};
-        if (watch.sent(pg, [&name](PGconn* c) {
-                return PQsendQueryParams(c, "SELECT 1 FROM pg_prepared_statements WHERE name = $1", 1, nullptr, name, nullptr, nullptr, 0);
-            }))
-            result = watch.results(pg);
-    }
+    const char* const name[] = {m_name.constData()};
+    PGresult* result = exchange(pg, [&name](PGconn* c) {
+        return PQsendQueryParams(c, "SELECT 1 FROM pg_prepared_statements WHERE name = $1", 1, nullptr, name, nullptr, nullptr, 0);
+    });
     if (!result || PQresultStatus(result) != PGRES_TUPLES_OK)
         throw failure(result, "Não foi possível preparar o comando no banco de dados.");
     const bool prepared = PQntuples(result) > 0;
@@ -355,6 +376,18 @@ PostgresStatement::~PostgresStatement()
         if (watch.sent(pg, [&deallocate](PGconn* c) { return PQsendQuery(c, deallocate.constData()); }))
             PQclear(watch.results(pg));
     }
+}
+
+PGresult* PostgresStatement::exchange(PGconn* pg, const std::function<int(PGconn*)>& send, bool longValues) const
+{
+    StatementDeadline::Watch watch(m_deadline.get());
+    dropLeftovers(pg);
+    const PGTransactionStatusType unit = PQtransactionStatus(pg);
+    if (unit == PQTRANS_IDLE)
+        return runBehindTheProof(pg, watch, m_session->proof, send);
+    if (longValues && unit == PQTRANS_INTRANS)
+        return runBehindAFlush(pg, watch, send);
+    return watch.sent(pg, send) ? watch.results(pg) : nullptr;
 }
 
 PGconn* PostgresStatement::connection() const
@@ -417,16 +450,8 @@ void PostgresStatement::run(const QVariantList& params)
     const auto send = [this, count](PGconn* c) {
         return PQsendQueryPrepared(c, m_name.constData(), int(count), m_values.data(), m_lengths.data(), m_formats.data(), 0);
     };
-    PGresult* result = nullptr;
-    {
-        StatementDeadline::Watch watch(m_deadline.get());
-        dropLeftovers(pg);
-        // Outside a unit the server waits for a statement without a limit.
-        if (m_bytes.size() >= kLongCrossingBytes && PQtransactionStatus(pg) == PQTRANS_INTRANS)
-            result = runBehindAFlush(pg, watch, send);
-        else if (watch.sent(pg, send))
-            result = watch.results(pg);
-    }
+    // Outside a unit the server waits for a statement without a limit.
+    PGresult* result = exchange(pg, send, m_bytes.size() >= kLongCrossingBytes);
     const int status = result ? PQresultStatus(result) : -1;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
         // Forgotten, and so are the others of the connection: nothing but the program's own

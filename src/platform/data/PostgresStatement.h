@@ -1,11 +1,14 @@
 #pragma once
 
 #include "platform/data/DatabaseError.h"
+#include "platform/data/PostgresSessionOptions.h"
 #include "platform/data/Statement.h"
 #include "platform/data/StatementDeadline.h"
 
 #include <QByteArray>
 #include <QString>
+
+#include <functional>
 
 #include <memory>
 #include <utility>
@@ -27,6 +30,8 @@ struct PostgresSession {
     {
     }
     const QByteArray token;
+    // Sent ahead of every statement run outside a unit (sessionProof), once the connection is open.
+    QByteArray proof;
     // Kept statements named so far.
     quint64 named = 0;
     // False once the connection closed: its statements leave the server alone (the server
@@ -65,6 +70,10 @@ public:
     // A run that finds the statement forgotten by the server throws the server's failure
     // (kForgottenStatement) and counts the session's statements forgotten: each prepares again
     // before its next run, under its own name, so that no name is left prepared behind it.
+    //
+    // Outside a unit a run proves the session first, in the same message: the statement runs only
+    // on a server connection that carries the session's mark, and the proof's failure is thrown
+    // otherwise (sessionUnprovenOn), nothing of the statement run.
     PostgresStatement(PGconn* connection, Session session, const QString& sql, std::shared_ptr<StatementDeadline> deadline);
     ~PostgresStatement() override;
     PostgresStatement(const PostgresStatement&) = delete;
@@ -95,6 +104,10 @@ private:
     // statements of the connection, under the same name again, unless it still knows that one.
     void prepare(PGconn* pg);
     [[nodiscard]] bool stillPrepared(PGconn* pg);
+    // Sends what `send` queues and takes its whole answer: outside a unit behind the session's proof,
+    // in the same message; inside one behind a Flush where it carries `longValues`. The result, or
+    // the failure (the proof's, where it failed); null when the connection gave none.
+    [[nodiscard]] PGresult* exchange(PGconn* pg, const std::function<int(PGconn*)>& send, bool longValues = false) const;
     // libpq's connection, while the session that prepared the statement stands; null otherwise.
     [[nodiscard]] PGconn* connection() const;
     // The failure the result (or, without one, the connection) tells; the result is let go.

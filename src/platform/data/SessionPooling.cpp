@@ -1,5 +1,6 @@
-// What stands between the program and its server: asked at every connection the program opens or
-// reopens behind a pooler, and again wherever the server connection behind one is found changed.
+// What stands between the program and its server, asked behind a pooler only where the program is
+// about to take state that outlives a unit (the upgrade's lock): everything else proves the session
+// on its own connection, in the message that carries it, and needs no second connection.
 //
 // The question rests on what a pooler does with a notification. The program's connection listens
 // on a channel of its own session, and a second, short connection notifies it. The server sends a
@@ -13,7 +14,6 @@
 // nothing else does.
 #include "platform/data/Database.h"
 
-#include "platform/data/DirectLink.h"
 #include "platform/data/LibPq.h"
 #include "platform/data/PostgresConnect.h"
 #include "platform/data/PostgresStatement.h"
@@ -76,12 +76,33 @@ bool awaitNotification(PGconn* connection, const QByteArray& channel, postgres_c
 
 Database::SessionVerdict Database::askSessionKept()
 {
-    using postgres_connect::Clock;
     const QByteArray channel = "quintara_" + m_session->token;
+    const SessionVerdict verdict = askSessionKept(channel);
+    // The listening outlives the question: let go where the session proves itself, so that none is
+    // left on a server connection other clients are handed; elsewhere nothing runs.
+    try {
+        if (serverStands() && !m_lost)
+            (void)executeControl(QString::fromLatin1(m_session->proof) + QStringLiteral("; UNLISTEN ") + QString::fromLatin1(channel));
+    } catch (const DatabaseError& error) {
+        qInfo().noquote() << "the question's listening was not let go here:" << error.reason();
+    }
+    return verdict;
+}
+
+Database::SessionVerdict Database::askSessionKept(const QByteArray& channel)
+{
+    using postgres_connect::Clock;
     // The program's connection listens, and says which server process it is on, outside any unit.
     QElapsedTimer roundTrip;
     roundTrip.start();
-    const qint64 listener = executeControl(QStringLiteral("LISTEN %1; %2").arg(QString::fromLatin1(channel), QLatin1String(kOwnProcess))).toLongLong();
+    // The listening proves the session first, in the same message: it is taken only on the program's
+    // own server connection.
+    qint64 listener = 0;
+    outsideUnit([&] {
+        listener = executeControl(QStringLiteral("%1; LISTEN %2; %3")
+                                      .arg(QString::fromLatin1(m_session->proof), QString::fromLatin1(channel), QLatin1String(kOwnProcess)))
+                       .toLongLong();
+    });
     const std::chrono::milliseconds moment = momentAfter(roundTrip.nsecsElapsed());
     PGconn* const own = serverConnection();
     (void)notified(own, channel);
@@ -133,76 +154,46 @@ Database::SessionVerdict Database::askSessionKept()
     return awaitNotification(own, channel, Clock::now() + kNotificationWait) ? SessionVerdict::Kept : SessionVerdict::NotKept;
 }
 
-Database::SessionVerdict Database::judgeSession(bool slotFree)
-{
-    // Nothing between: the session is the server's own, and no second connection is needed (one
-    // may not even be had, the server or the login at its limit).
-    if (m_directLink)
-        return SessionVerdict::Kept;
-    // The question's second connection would have the pooler log in to a server that refuses it,
-    // unless the pooler holds a server connection free; which of the idle ones the server sees it
-    // holds free, and which the pooler keeps for clients that are idle, cannot be told from here.
-    // The refused log-in would pause the pooler's connections to the server for every client of the
-    // pool, cancel requests included: the question waits for a free slot instead.
-    return slotFree ? askSessionKept() : SessionVerdict::AtServerLimit;
-}
-
-void Database::settleSession(bool slotFree)
-{
-    const SessionVerdict before = m_sessionVerdict;
-    m_sessionVerdict = judgeSession(slotFree);
-    if (m_sessionVerdict == SessionVerdict::AtServerLimit && before != SessionVerdict::AtServerLimit)
-        qInfo().noquote() << "the pooler's mode is not asked while the server (or the login) has no connection slot free for the question";
-    if (m_sessionVerdict == SessionVerdict::NotKept)
-        notInSessionMode();
-}
-
-bool Database::slotFreeNow()
-{
-    return m_directLink || direct_link::slotFree(executeControl(QLatin1String(direct_link::kFreeSlotQuery)));
-}
-
-void Database::checkSessionAtOpening()
-{
-    // The opening's own answer says whether a slot is free.
-    settleSession(direct_link::slotFree(m_server->openingAnswer()));
-}
-
-void Database::sessionChanged(bool writes)
-{
-    settleSession(slotFreeNow());
-    if (writes)
-        requireSessionKept();
-}
-
 void Database::requireSessionKept()
 {
-    if (engine() != Engine::Postgres || (m_sessionVerdict != SessionVerdict::Untold && m_sessionVerdict != SessionVerdict::AtServerLimit))
+    // Nothing between: the session is the server's own, and no second connection is needed.
+    if (engine() != Engine::Postgres || m_directLink)
         return;
-    // A connection lost is judged again as it reopens; one held is asked again here.
-    if (m_lost)
-        reopenIfLost();
-    else
-        settleSession(slotFreeNow());
-    switch (m_sessionVerdict) {
+    switch (askSessionKept()) {
     case SessionVerdict::Kept:
-    case SessionVerdict::NotKept:
         return;
-    case SessionVerdict::AtServerLimit:
-        // Told as the server's limit, at once: the next write asks again, a slot free by then.
-        throw DatabaseError::usage(DatabaseError::sentence(DatabaseFailure::ServerFull)).as(DatabaseFailure::ServerFull);
+    case SessionVerdict::NotKept:
+        notInSessionMode();
     case SessionVerdict::Untold:
         break;
     }
-    // Still untold: whatever keeps the second connection out behind the pooler (a full pool, the
-    // pooler's limit of clients) leaves no connection free. Told at once, never waited out: the
-    // next write asks again.
-    qInfo().noquote() << "the pooler's mode is still untold: nothing is written until it can be asked";
-    throw DatabaseError::usage(DatabaseError::sentence(DatabaseFailure::NoFreeConnection)).as(DatabaseFailure::NoFreeConnection);
+    // Whatever keeps the second connection out (a full pool, the pooler's limit of clients, the
+    // server's) leaves the mode untold: said at once, never waited out, nothing taken.
+    qInfo().noquote() << "the pooler's mode could not be asked: nothing that outlives a unit is taken";
+    throw DatabaseError::usage(DatabaseError::sentence(DatabaseFailure::PoolerModeUntold)).as(DatabaseFailure::PoolerModeUntold);
+}
+
+void Database::sessionNotFound(int process)
+{
+    // Another server process: a pooler that keeps sessions never hands its client another.
+    if (process != m_ownProcess)
+        notInSessionMode();
+    // The session's own, reset behind the program's back (RESET ALL, DISCARD ALL): its settings and
+    // its mark are set again there.
+    qInfo().noquote() << "the session's settings were not found on its own server process: they are set again";
+    (void)executeControl(sessionSettings());
+}
+
+void Database::requireSessionKeptAgain()
+{
+    if (!m_directLink && askSessionKept() != SessionVerdict::Kept)
+        notInSessionMode();
+    m_sessionsHandedOut = false;
 }
 
 void Database::notInSessionMode()
 {
+    m_sessionsHandedOut = true;
     qWarning().noquote() << "a connection pooler hands the session's units to other server connections: the connection is closed";
     closeServerConnection();
     m_lost = true;

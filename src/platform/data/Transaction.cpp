@@ -49,10 +49,8 @@ Transaction::Transaction(Database& db, Mode mode)
             m_db.beginUnit(QStringLiteral("BEGIN IMMEDIATE"));
         else if (mode == Mode::ReadSnapshot)
             m_db.beginUnit(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
-        else if (mode == Mode::Read)
-            m_db.beginUnit(QStringLiteral("BEGIN"));
         else
-            m_db.beginUnit(QStringLiteral("BEGIN"), kWritesKeepTheirPlans, true);
+            m_db.beginUnit(QStringLiteral("BEGIN"), kWritesKeepTheirPlans);
         m_db.m_statements->transactionStarted();
     } else {
         m_db.executeControl(QStringLiteral("SAVEPOINT ") + savepoint(m_level));

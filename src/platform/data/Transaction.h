@@ -20,11 +20,8 @@ public:
     // Write: the usual guard. ReadSnapshot: a run of reads that must agree with each other (an
     // export): on the shared server every statement sees the data as it stood at the first
     // one and nothing may be written; SQLite's transaction already keeps other writers out.
-    // Read: one read behind a pooler whose mode could not be asked, in a unit of its own so that
-    // it runs on the server connection the session is on (the unit's start finds the session's
-    // mark there) or not at all; the database runs such reads so by itself.
     // An inner guard joins the outer transaction whatever its mode.
-    enum class Mode { Write, ReadSnapshot, Read };
+    enum class Mode { Write, ReadSnapshot };
 
     explicit Transaction(Database& db, Mode mode = Mode::Write);
     ~Transaction();

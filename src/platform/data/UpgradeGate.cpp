@@ -54,8 +54,8 @@ bool UpgradeGate::tryTake(Database* connection)
     }
     if (!connection)
         throw DatabaseError::usage(QStringLiteral("A trava de atualização do servidor precisa da conexão"));
-    // A lock of the session's: taken only where the session is the program's own, the pooler's
-    // mode known first, as before any write.
+    // A lock of the session's, which outlives the unit that takes it: taken only where the session
+    // is known kept, a pooler's mode asked at this moment, and never on another's server connection.
     connection->requireSessionKept();
     m_held = connection->scalar(connection->dialect().upgradeLockTake, {kUpgradeLockKey}).toBool();
     if (m_held)

@@ -13,8 +13,9 @@ class Database;
 // One start of the program at a time upgrades a database: the one holding this gate, from
 // before it reads the schema version until its upgrade ends. A file database is guarded by a
 // lock file beside it, taken before the file is opened (an upgrade under way may hold the file
-// itself); a server's database by a lock of the server, taken on the start's connection and
-// let go with it, however the start ends. A lock file left by a program that died on this
+// itself); a server's database by a lock of the server, taken on the start's connection once the
+// version read shows an upgrade due (and read again under it), only where the session is known
+// kept, and let go with it, however the start ends. A lock file left by a program that died on this
 // computer is taken over.
 class UpgradeGate {
 public:

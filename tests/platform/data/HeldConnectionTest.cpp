@@ -1,33 +1,21 @@
 // A workstation that holds its connection saves, whatever keeps a second connection from being had:
-// the server at its max_connections, its login at its CONNECTION LIMIT. A link with nothing between
-// the program and the server is recognised on the program's own connection (the server sees the
-// socket the program holds, and the process whose key the log-in gave answers), so no question of a
-// pooler's is asked on a second connection. A start at the limit is told the server's sentence, and
+// the server at its max_connections, its login at its CONNECTION LIMIT. Nothing the program does but
+// an upgrade's lock needs a second connection: every unit and every statement outside one proves the
+// session on its own connection. A link with nothing between the program and the server is
+// recognised on the program's own connection (the server sees the socket the program holds, and the
+// process whose key the log-in gave answers). A start at the limit is told the server's sentence, and
 // a server restarted behind a pooler the lost connection's, never a full pool. On a cluster of the
 // suite's own, with a small max_connections: the cluster the other tests share goes on serving them.
 #include "ConnectionPooler.h"
+#include "HeldConnectionFixture.h"
 #include "LibpqInfo.h"
-#include "OwnCluster.h"
 #include "ServerLink.h"
-#include "TestDatabase.h"
 
-#include "platform/data/CommitMarks.h"
 #include "platform/data/ConnectRefusal.h"
-#include "platform/data/Database.h"
-#include "platform/data/DatabaseError.h"
-#include "platform/data/PostgresSessionOptions.h"
-#include "platform/data/Transaction.h"
-#include "platform/data/TransactionRetry.h"
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QRandomGenerator>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
-#include <memory>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -40,169 +28,8 @@ using platform::Database;
 using platform::DatabaseError;
 using platform::DatabaseFailure;
 using testing_support::ConnectionPooler;
-using testing_support::TestDatabase;
 
-constexpr int kTimeoutSeconds = 2;
-// Small enough to fill: the superuser keeps three of them (superuser_reserved_connections).
-constexpr int kMaxConnections = 12;
-
-// What the clerk reads of an action, and how long it took; empty when it worked.
-struct Told {
-    QString text;
-    DatabaseFailure failure = DatabaseFailure::Refusal;
-    qint64 ms = 0;
-};
-
-Told attempt(const std::function<void()>& action)
-{
-    QElapsedTimer clock;
-    clock.start();
-    try {
-        action();
-    } catch (const DatabaseError& error) {
-        return {error.userText(), error.failure(), clock.elapsed()};
-    }
-    return {QString(), DatabaseFailure::Refusal, clock.elapsed()};
-}
-
-// Waits (a few seconds at most) until the server process of the suite's own cluster, on this
-// machine, has ended: its slot is free by then. The server's list of its processes drops one a
-// moment before it frees the slot.
-void awaitSlotFreed(qint64 backend)
-{
-    for (int poll = 0; poll < 2000; ++poll) {
-        QFile stat(u"/proc/%1/stat"_s.arg(backend));
-        if (!stat.open(QIODevice::ReadOnly))
-            return;
-        // Its state follows its name, in parentheses: Z once it has ended, waiting for its parent.
-        const QByteArray line = stat.readAll();
-        const qsizetype nameEnd = line.lastIndexOf(')');
-        if (nameEnd < 0 || line.mid(nameEnd + 2, 1) == "Z")
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
-// Other clients' connections, straight to the server, taken until it refuses one.
-class OtherClients {
-public:
-    OtherClients(const platform::ConnectionSettings& settings, int most)
-    {
-        const QByteArray info = testing_support::libpqInfo(settings);
-        for (int taken = 0; taken < most; ++taken) {
-            PGconn* connection = PQconnectdb(info.constData());
-            if (PQstatus(connection) != CONNECTION_OK) {
-                m_refusal = QString::fromUtf8(PQerrorMessage(connection));
-                PQfinish(connection);
-                return;
-            }
-            m_connections.push_back(connection);
-        }
-    }
-    ~OtherClients()
-    {
-        std::vector<qint64> backends;
-        for (PGconn* connection : m_connections) {
-            backends.push_back(PQbackendPID(connection));
-            PQfinish(connection);
-        }
-        // Gone once their server processes have ended: only then are their slots free.
-        for (const qint64 backend : backends)
-            awaitSlotFreed(backend);
-    }
-    OtherClients(const OtherClients&) = delete;
-    OtherClients& operator=(const OtherClients&) = delete;
-
-    [[nodiscard]] int count() const { return int(m_connections.size()); }
-    // One of them leaves; its server process, whose end frees the slot; 0 when none was left.
-    qint64 letOneGo()
-    {
-        if (m_connections.empty())
-            return 0;
-        const qint64 backend = PQbackendPID(m_connections.back());
-        PQfinish(m_connections.back());
-        m_connections.pop_back();
-        return backend;
-    }
-    // The server's words for the connection it refused; empty when none was.
-    [[nodiscard]] const QString& refusal() const { return m_refusal; }
-
-private:
-    std::vector<PGconn*> m_connections;
-    QString m_refusal;
-};
-
-
-qint64 save(Database& db, const QString& nome)
-{
-    return platform::TransactionRetry::run(db, [&] {
-        platform::Transaction transaction(db);
-        const qint64 id = db.insert(u"SAMPLE"_s, u"ID_SAMPLE"_s, {{u"NOME"_s, nome}});
-        transaction.commit();
-        return id;
-    });
-}
-
-enum class Limit { Server, Login };
-
-class HeldConnectionSaves : public ::testing::Test {
-public:
-    static void SetUpTestSuite()
-    {
-        if (TestDatabase::engine() == platform::Engine::Postgres)
-            s_cluster = std::make_unique<testing_support::OwnCluster>(kMaxConnections);
-    }
-    static void TearDownTestSuite() { s_cluster.reset(); }
-
-protected:
-    void SetUp() override
-    {
-        if (!s_cluster)
-            GTEST_SKIP() << "an embedded file has no server whose connections run out";
-        m_database.emplace();
-        Database& admin = m_database->db();
-        admin.executeUnprepared(u"CREATE TABLE SAMPLE (ID_SAMPLE %1, NOME VARCHAR(60) NOT NULL)"_s.arg(admin.dialect().keyColumnType));
-        admin.executeUnprepared(platform::CommitMarks::createTableSql());
-        m_settings = m_database->settings();
-        m_settings.statementTimeoutSeconds = kTimeoutSeconds;
-        m_settings.connectTimeoutSeconds = kTimeoutSeconds;
-    }
-    void TearDown() override { dropLogin(); }
-
-    // A login of its own that may open `limit` connections, with the rights the program needs.
-    void useLoginLimitedTo(int limit)
-    {
-        dropLogin();
-        m_login = u"clerk_%1"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        Database& admin = m_database->db();
-        admin.executeUnprepared(u"CREATE ROLE %1 LOGIN CONNECTION LIMIT %2"_s.arg(m_login).arg(limit));
-        admin.executeUnprepared(u"GRANT ALL ON ALL TABLES IN SCHEMA public TO %1"_s.arg(m_login));
-        admin.executeUnprepared(u"GRANT ALL ON ALL SEQUENCES IN SCHEMA public TO %1"_s.arg(m_login));
-        m_settings.user = m_login;
-    }
-    void dropLogin()
-    {
-        if (m_login.isEmpty() || !m_database)
-            return;
-        m_database->db().executeUnprepared(u"DROP OWNED BY %1"_s.arg(m_login));
-        m_database->db().executeUnprepared(u"DROP ROLE %1"_s.arg(m_login));
-        m_login.clear();
-        m_settings.user = m_database->settings().user;
-    }
-
-    // Rows of that name, read on the test's own connection, held from the start.
-    qint64 stored(const QString& nome)
-    {
-        return m_database->db().scalar(u"SELECT COUNT(*) FROM SAMPLE WHERE NOME = ?"_s, {nome}).toLongLong();
-    }
-
-    static std::unique_ptr<testing_support::OwnCluster> s_cluster;
-    std::optional<TestDatabase> m_database;
-    platform::ConnectionSettings m_settings;
-    QString m_login;
-};
-
-std::unique_ptr<testing_support::OwnCluster> HeldConnectionSaves::s_cluster;
+class HeldConnectionSaves : public ClusterAtItsLimit {};
 
 // Every slot but the program's taken by other clients, on the server (its max_connections) or for
 // the login (its CONNECTION LIMIT): the program's own connection saves at once, every time, with
@@ -259,11 +86,11 @@ TEST_F(HeldConnectionSaves, AtTheConnectionLimit)
 // Behind a pooler in session mode, every slot but one taken by other clients, on the server (its
 // max_connections: for a superuser, or for a login of its own among other logins' clients, whose
 // kind the server does not show it) or for the login (its CONNECTION LIMIT), and the program opening
-// through the pooler on that last one. The pooler's question, which would need one more, is not
-// asked: a log-in the server refuses would have the pooler open no connection to the server for a
+// through the pooler on that last one. Nothing asks the pooler a question, which would need one
+// more: a log-in the server refuses would have the pooler open no connection to the server for a
 // while (server_login_retry), not even a cancel request's. So a statement gone silent is stopped by
-// its cancel request at the time-out, and the program's connection serves on; a save is told the
-// server's limit at once, nothing written; once another client leaves, a save is stored.
+// its cancel request at the time-out, and the program's connection serves on; a save is stored at
+// once, and again once another client leaves.
 TEST_F(HeldConnectionSaves, SilentStatementCancelledBehindThePoolerAtTheLimit)
 {
     if (const QString why = ConnectionPooler::unavailable(); !why.isEmpty())
@@ -313,10 +140,9 @@ TEST_F(HeldConnectionSaves, SilentStatementCancelledBehindThePoolerAtTheLimit)
         EXPECT_EQ(program->serverProcess(), clientKey) << "the connection was given up";
 
         const Told atTheLimit = attempt([&] { (void)save(*program, u"No limite "_s + limitName); });
-        EXPECT_EQ(atTheLimit.failure, DatabaseFailure::ServerFull) << atTheLimit.text.toStdString();
-        EXPECT_EQ(atTheLimit.text, DatabaseError::sentence(DatabaseFailure::ServerFull));
+        EXPECT_TRUE(atTheLimit.text.isEmpty()) << atTheLimit.text.toStdString();
         EXPECT_LT(atTheLimit.ms, kTimeoutSeconds * 1000);
-        EXPECT_EQ(stored(u"No limite "_s + limitName), 0);
+        EXPECT_EQ(stored(u"No limite "_s + limitName), 1);
 
         awaitSlotFreed(others->letOneGo());
         const Told freed = attempt([&] { (void)save(*program, u"Com vaga "_s + limitName); });
@@ -332,8 +158,8 @@ TEST_F(HeldConnectionSaves, SilentStatementCancelledBehindThePoolerAtTheLimit)
 // connection is known to reach the server itself (the server sees the socket the program holds, or
 // a local client on the socket the program reached): it opens and saves, asking nothing more. Through
 // a relay that carries every byte, the server sees the relay's socket and a pooler could be there:
-// the question needs a second connection, and, the login having no slot for it, a save is told at
-// once that the server takes no more connections, nothing written, never after a wait.
+// every save proves the session on the program's own connection, and is stored at once, the login
+// having no slot for a second one.
 TEST_F(HeldConnectionSaves, LinkRecognisedOnItsOwnConnection)
 {
     useLoginLimitedTo(1);
@@ -355,10 +181,10 @@ TEST_F(HeldConnectionSaves, LinkRecognisedOnItsOwnConnection)
     const std::unique_ptr<Database> relayed = Database::open(viaRelay);
     for (int time = 0; time < 3; ++time) {
         const Told told = attempt([&] { (void)save(*relayed, u"Pelo relé"_s); });
-        EXPECT_EQ(told.failure, DatabaseFailure::ServerFull) << told.text.toStdString();
+        EXPECT_TRUE(told.text.isEmpty()) << told.text.toStdString();
         EXPECT_LT(told.ms, kTimeoutSeconds * 1000);
     }
-    EXPECT_EQ(stored(u"Pelo relé"_s), 0);
+    EXPECT_EQ(stored(u"Pelo relé"_s), 3);
 }
 
 // A server that takes the log-in and then does not run the first statement within the wait (here

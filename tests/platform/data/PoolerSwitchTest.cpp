@@ -4,8 +4,8 @@
 // file changed and read again, or restarted in that mode. No answer and no row is ever the other
 // workstation's: a kept statement is named for the one connection that prepared it. Each is told the
 // pooler's sentence at a unit or reconnection once the switch shows, and writes nothing after.
-// Through a pooler restarted in transaction mode nothing at all is written: every server connection
-// it makes is new, and no unit finds its settings on one.
+// Through a pooler restarted in transaction mode, a workstation's units write only on the one server
+// connection its session was opened on, until the first unit that lands on another is told.
 #include "ConnectionPooler.h"
 #include "TestDatabase.h"
 
@@ -199,11 +199,18 @@ TEST_P(PoolerSwitch, NoAnswerNorRowIsTheOtherWorkstationsAndEachIsToldThePoolerS
         0);
     if (GetParam() == Switch::Restart) {
         // Every server connection of the pooler restarted in transaction mode began after the
-        // switch: none wrote a row.
-        EXPECT_EQ(m_database.db()
-                      .scalar(u"SELECT COUNT(*) FROM ESTACOES WHERE INICIO >= CAST(? AS TIMESTAMP WITH TIME ZONE)"_s, {serverSwitchedAt})
-                      .toInt(),
-            0);
+        // switch. A workstation reconnected through it opens its session on one of them, and its
+        // units run only where they find that session, on that server connection, until the first
+        // that does not is told: the rows each wrote after the switch come from one server
+        // connection at most.
+        for (const auto& workstation : workstations) {
+            EXPECT_LE(m_database.db()
+                          .scalar(u"SELECT COUNT(DISTINCT INICIO) FROM ESTACOES WHERE ESTACAO = ? AND INICIO >= CAST(? AS TIMESTAMP WITH TIME ZONE)"_s,
+                              {workstation->mark(), serverSwitchedAt})
+                          .toInt(),
+                1)
+                << workstation->mark().toStdString();
+        }
     }
 }
 
