@@ -1,3 +1,5 @@
+#include "shell/MainMenuEntries.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -330,6 +332,32 @@ TEST(ReadmeQuotes, EveryQuotedTextIsOneTheProgramShows)
     for (const ComposedQuote& composed : kComposedQuotes)
         EXPECT_TRUE(std::ranges::any_of(quotes, [&](const QString& q) { return collapsedBlanks(q) == QString::fromUtf8(composed.quote); }))
             << composed.quote << " (" << composed.why << ") is no longer quoted";
+}
+
+// A menu path the README quotes ("Financeiro › Relatórios › Contas a Receber", or its last steps
+// alone, "Contas a Receber › Agrupado por Cliente") is one a clerk can follow in the main menu:
+// the captions of an entry and of the submenus above it, in their order.
+TEST(ReadmeQuotes, EveryMenuPathIsOneOfTheMainMenu)
+{
+    QStringList menuPaths;
+    for (const shell::MainMenuEntry& entry : shell::mainMenuEntries()) {
+        QStringList captions;
+        for (const shell::MainMenuEntry* step = &entry; step; step = step->isTopLevel() ? nullptr : shell::findMainMenuEntry(step->parentText()))
+            captions.prepend(collapsedBlanks(step->captionText()));
+        menuPaths << captions.join(u" › "_s);
+    }
+    QStringList unknown;
+    int paths = 0;
+    for (const QString& quote : quotesOfMarkdown(readme())) {
+        const QString path = collapsedBlanks(quote);
+        if (!path.contains(u" › "_s))
+            continue;
+        ++paths;
+        if (!std::ranges::any_of(menuPaths, [&](const QString& menu) { return menu == path || menu.endsWith(u" › "_s + path); }))
+            unknown << path;
+    }
+    EXPECT_GT(paths, 20);
+    EXPECT_TRUE(unknown.isEmpty()) << "menu paths the main menu does not have:\n" << unknown.join(u"\n"_s).toStdString();
 }
 
 // Where the README says which of two like sentences a situation is told, the sentence is the one
