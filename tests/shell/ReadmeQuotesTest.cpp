@@ -20,7 +20,9 @@
 // "empresa" for "%1"). A menu path ("A › B") is checked entry by entry. A leading or trailing
 // "…" marks text left out. The quoted text is then looked for in the program's sources: the C++
 // string literals of src/ (adjacent literals joined, escapes read) and the report definitions
-// of reports/, their blanks collapsed as the README's are.
+// of reports/, their blanks collapsed as the README's are. A quote the program composes from
+// stored values (a list's code and description) is in kComposedQuotes, with why, and only
+// while the README still gives it.
 
 namespace {
 
