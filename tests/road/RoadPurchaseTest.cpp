@@ -376,12 +376,16 @@ qint64 Road::produceFromTheMaterial(const Purchase& purchase)
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM PCP WHERE ID_PEDIDO_VENDA_ITEM = ? AND EXCLUIDO = ?"_s, { orderLine, false }), 1)
         << messages().join(u" | "_s).toStdString();
     EXPECT_TRUE(tickRow(planning, u"LstV_PCP_OP"_s, 0));
-    EXPECT_TRUE(clickOn(planning, u"cmd_itens"_s));
-    EXPECT_TRUE(typeInto(planning, u"txt_QtdeOp"_s, u"10"_s));
-    EXPECT_TRUE(typeInto(planning, u"txt_PrazoEntrega"_s, u"27/03/2026"_s));
-    EXPECT_TRUE(pickFrom(planning, u"cbo_RoteiroPadrao"_s, u"ROTEIRO VQ-1"_s));
+    // "Parametrizar OP" opens the order's boxes, as the README names them; its ✔ (Gerar OP)
+    // makes the order.
+    EXPECT_TRUE(clickCaption(planning, u"Parametrizar OP"_s));
+    EXPECT_TRUE(typeIntoLabelled(planning, u"Qtde. OP"_s, u"10"_s));
+    EXPECT_TRUE(typeIntoLabelled(planning, u"Dt.Inicio Prod."_s, u"16/03/2026"_s));
+    EXPECT_TRUE(typeIntoLabelled(planning, u"Prazo Final Prod."_s, u"27/03/2026"_s));
+    EXPECT_TRUE(pickLabelled(planning, u"Roteiro de Produção"_s, u"ROTEIRO VQ-1"_s));
     checkScreen(planning, u"road-Form_PCP-parametrizando-op"_s);
-    EXPECT_TRUE(clickOn(planning, u"cmd_CriarOF"_s));
+    EXPECT_TRUE(clickCaption(planning, u"Gerar OP"_s));
+    EXPECT_EQ(lastMessage(), u"OP Lançada com Sucesso."_s);
     const qint64 idOp = number(
         u"SELECT ID_OP FROM ORDEM_PRODUCAO WHERE ID_ITEM = ? AND ID_ITEM_ROTEIRO = ? AND EXCLUIDO = ?"_s, { idProduct, routing, false });
     EXPECT_GT(idOp, 0) << messages().join(u" | "_s).toStdString();
@@ -424,6 +428,19 @@ qint64 Road::produceFromTheMaterial(const Purchase& purchase)
 }
 
 namespace {
+
+// The requisitions report of the month lists the requisition with the purchase order it
+// became in "Pedido".
+TEST_F(Road, TheRequisitionsReportNamesTheOrderARequisitionBecame)
+{
+    ASSERT_TRUE(m_run.installReportDefinitions());
+    const Purchase purchase = buyThroughAQuotation();
+    ASSERT_GT(purchase.order, 0);
+    const ReportShown shown = printFromMenu(u"relatoriostatusrequisicao"_s, u"01/03/2026"_s, u"31/03/2026"_s);
+    ASSERT_EQ(shown.cells.size(), 1) << shown.rows.join(u" / "_s).toStdString() << shown.notice.toStdString();
+    EXPECT_TRUE(shown.lists(kMaterial));
+    EXPECT_EQ(shown.cells.front().last(), QString::number(purchase.order)) << shown.rows.front().toStdString();
+}
 
 // Purchasing: the requisition goes through the supplier's quotation to its purchase order.
 TEST_F(Road, BuysThroughARequisitionAndAQuotation)
