@@ -33,20 +33,17 @@ QVariant amount(const char* text)
     return QVariant::fromValue(*platform::Decimal::fromSql(QString::fromLatin1(text)));
 }
 
-// The source files that start a report for a window, and the case that walks each.
-const struct {
-    const char* file;
-    const char* walkedBy;
-} kCallers[] = {
-    { "src/quality/ui/Form_Certificado_Qualidade.cpp", "TheCertificateFromItsRowAndOpen" },
-    { "src/sales/ui/QuotationListActions.cpp", "TheQuotationInItsFourLayoutsAndItsCustomer" },
-    { "src/sales/ui/Form_VALES.cpp", "TheVoucher" },
-    { "src/finance/ui/Form_Financeiro_Fluxo.cpp", "TheCashFlowOfThePeriod" },
-    { "src/finance/ui/Form_Mapa_CContabil.cpp", "TheAccountMap" },
-    { "src/items/ui/form_ITEM.cpp", "TheItemsFourPrints" },
-    { "src/production/ui/Form_OF.cpp", "TheProductionOrdersFourPrints" },
-    { "src/purchasing/ui/Form_Cotacao.cpp", "TheQuotationRequestOfTheTickedRequisition" },
-    { "src/purchasing/ui/Form_PedidoCompras.cpp", "ThePurchaseOrdersTwoPrints" },
+// The source files that start a report for a window, each pressed by the case named beside it.
+const char* const kCallers[] = {
+    "src/quality/ui/Form_Certificado_Qualidade.cpp", // TheCertificateFromItsRowAndOpen
+    "src/sales/ui/QuotationListActions.cpp", // TheQuotationInItsFourLayoutsAndItsCustomer
+    "src/sales/ui/Form_VALES.cpp", // TheVoucher
+    "src/finance/ui/Form_Financeiro_Fluxo.cpp", // TheCashFlowOfThePeriod
+    "src/finance/ui/Form_Mapa_CContabil.cpp", // TheAccountMap
+    "src/items/ui/form_ITEM.cpp", // TheItemsFourPrints
+    "src/production/ui/Form_OF.cpp", // TheProductionOrdersFourPrints
+    "src/purchasing/ui/Form_Cotacao.cpp", // TheQuotationRequestOfTheTickedRequisition
+    "src/purchasing/ui/Form_PedidoCompras.cpp", // ThePurchaseOrdersTwoPrints
 };
 
 class EveryPrintFindsItsRecord : public Road {
@@ -283,8 +280,8 @@ TEST_F(EveryPrintFindsItsRecord, EveryCallerOfTheLauncherIsWalked)
 {
     const QDir root(QStringLiteral(QUINTARA_SOURCE_DIR));
     QSet<QString> walked;
-    for (const auto& caller : kCallers)
-        walked << QString::fromLatin1(caller.file);
+    for (const char* caller : kCallers)
+        walked << QString::fromLatin1(caller);
     QStringList callers;
     for (QDirIterator it(root.filePath(u"src"_s), { u"*.cpp"_s }, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
         const QString path = it.next();

@@ -320,7 +320,7 @@ qint64 Road::produceFromTheMaterial(const Purchase& purchase)
     }
     EXPECT_TRUE(showTab(items, u"SST_CadProduto"_s, u"Roteiros e Operações"_s));
     EXPECT_TRUE(clickOn(items, u"cmd_AdicionarRoteiro"_s));
-    EXPECT_TRUE(typeInto(items, u"txt_Roteiro_Nome"_s, u"ROTEIRO VQ-1"_s));
+    EXPECT_TRUE(typeIntoLabelled(items, u"Nome do Roteiro"_s, u"ROTEIRO VQ-1"_s));
     EXPECT_TRUE(clickOn(items, u"cmd_SalvarRoteiro"_s));
     const qint64 routing = number(u"SELECT ID_ITEM_ROTEIRO FROM ITEM_ROTEIROS WHERE ID_ITEM = ? AND EXCLUIDO = ?"_s, { idProduct, false });
     EXPECT_GT(routing, 0) << messages().join(u" | "_s).toStdString();
@@ -330,9 +330,10 @@ qint64 Road::produceFromTheMaterial(const Purchase& purchase)
         QApplication::processEvents();
     }
     EXPECT_TRUE(clickOn(items, u"cmd_AdicionarOperacao"_s));
-    EXPECT_TRUE(pickFrom(items, u"cbo_Operacao_Sequencia"_s, u"1"_s));
-    EXPECT_TRUE(pickFrom(items, u"cbo_Operacao_nome"_s, operation));
-    EXPECT_TRUE(clickOn(items, u"chk_ultima_etapa"_s));
+    // The step that finishes the product: "Última Etapa" ticked, so its posting moves stock.
+    EXPECT_TRUE(pickLabelled(items, u"Operação (Seq)"_s, u"1"_s));
+    EXPECT_TRUE(pickLabelled(items, u"Descrição da Operação"_s, operation));
+    EXPECT_TRUE(clickCaption(items, u"Última Etapa"_s));
     EXPECT_TRUE(clickOn(items, u"cmd_SalvarOperacao"_s));
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM ITEM_ROTEIROS_OPERACOES WHERE ID_ITEM_ROTEIRO = ? AND Ultima_Etapa = ? AND EXCLUIDO = ?"_s,
                   { routing, true, false }),
@@ -405,15 +406,16 @@ qint64 Road::produceFromTheMaterial(const Purchase& purchase)
         return 0;
     doubleClickRow(listed, opRow);
     QApplication::processEvents();
-    EXPECT_TRUE(typeInto(manufacturing, u"txt_QtdeAprovada"_s, u"10"_s));
-    EXPECT_TRUE(typeInto(manufacturing, u"txt_QtdeRefugo"_s, u"1"_s));
-    EXPECT_TRUE(pickFrom(manufacturing, u"cbo_MotivoRefugo"_s, scrapReason));
-    EXPECT_TRUE(pickFrom(manufacturing, u"cbo_Maquina_Equipamento"_s, machine));
-    EXPECT_TRUE(pickFrom(manufacturing, u"cbo_Colaborador"_s, u"COLABORADOR DE DEMONSTRACAO"_s));
-    EXPECT_TRUE(pickFrom(manufacturing, u"cbo_Etapa"_s, u"1 / "_s + operation));
+    EXPECT_TRUE(typeIntoLabelled(manufacturing, u"Qtde. Aprov"_s, u"10"_s));
+    EXPECT_TRUE(typeIntoLabelled(manufacturing, u"Qtde. Refugo"_s, u"1"_s));
+    EXPECT_TRUE(pickLabelled(manufacturing, u"Motivo do Refugo"_s, scrapReason));
+    EXPECT_TRUE(pickLabelled(manufacturing, u"Máquina"_s, machine));
+    EXPECT_TRUE(pickLabelled(manufacturing, u"Colaborador"_s, u"COLABORADOR DE DEMONSTRACAO"_s));
+    // The routing's last step, the one that moves stock.
+    EXPECT_TRUE(pickLabelled(manufacturing, u"Etapa"_s, u"1 / "_s + operation));
     checkScreen(manufacturing, u"road-Form_OF-apontamento"_s);
     m_dialogs->answerMessage(DialogAnswer::Yes); // "Deseja Encerrar essa OP?"
-    EXPECT_TRUE(clickOn(manufacturing, u"cmd_SalvarApontamento"_s));
+    EXPECT_TRUE(clickCaption(manufacturing, u"SALVAR"_s));
     const auto posting
         = db().selectOne(u"SELECT Quantidade_Aprovada, Quantidade_Refugo FROM ORDEM_PRODUCAO_LANCAMENTO WHERE ID_OP = ? AND EXCLUIDO = ?"_s,
             { idOp, false });
