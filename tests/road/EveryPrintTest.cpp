@@ -159,6 +159,11 @@ TEST_F(EveryPrintFindsItsRecord, TheQuotationInItsFourLayoutsAndItsCustomer)
         { { u"ID_ORCAMENTO"_s, quotation }, { u"ID_ITEM"_s, m_item }, { u"DESCRI_INT_ITEM"_s, u"PECA QZIMPRESSA"_s },
             { u"Status"_s, u"Em Aberto"_s }, { u"Quantidade"_s, amount("3") }, { u"Valor_Unitario"_s, amount("90") },
             { u"Valor_SubTotal"_s, amount("270") }, { u"EXCLUIDO"_s, false } });
+    // A line of a product the quotation alone names prints too.
+    insert(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s,
+        { { u"ID_ORCAMENTO"_s, quotation }, { u"ID_ITEM"_s, 0 }, { u"DESCRI_INT_ITEM"_s, u"PECA QZLIVRE"_s }, { u"Status"_s, u"Em Aberto"_s },
+            { u"Quantidade"_s, amount("1") }, { u"Valor_Unitario"_s, amount("5") }, { u"Valor_SubTotal"_s, amount("5") },
+            { u"EXCLUIDO"_s, false } });
 
     QWidget* window = open(u"Form_Orcamento"_s);
     ASSERT_NE(window, nullptr);
@@ -167,8 +172,9 @@ TEST_F(EveryPrintFindsItsRecord, TheQuotationInItsFourLayoutsAndItsCustomer)
         if (!window->findChild<QWidget*>(u"Frame_OptPrint"_s)->isVisible()) {
             ASSERT_TRUE(clickOn(window, u"cmd_Imprimir"_s));
         }
-        expectListed(pressPrint(window, QString::fromLatin1(button), u"orcamento-"_s + QString::fromLatin1(button)), u"PECA QZIMPRESSA"_s,
-            button);
+        const ReportShown shown = pressPrint(window, QString::fromLatin1(button), u"orcamento-"_s + QString::fromLatin1(button));
+        expectListed(shown, u"PECA QZIMPRESSA"_s, button);
+        EXPECT_TRUE(shown.lists(u"PECA QZLIVRE"_s)) << button << " lists: " << shown.rows.join(u" / "_s).toStdString();
     }
 
     // The customer's sales status, from the quotation open.
