@@ -52,6 +52,16 @@ const QString kRightKey = kKeyBody + checkDigit(kKeyBody);
 const QString kRemedy
     = u" O arquivo TXT não foi gerado: informe a Nota Fiscal Referenciada (a chave do XML autorizado da NF-e) e gere o TXT novamente."_s;
 
+// The fixture's key of another model (its digits 21 and 22) or emission type (its digit 35), with
+// its right check digit.
+QString keyOf(const char* model, QChar emission)
+{
+    QString body = kKeyBody;
+    body.replace(20, 2, QString::fromLatin1(model));
+    body[34] = emission;
+    return body + checkDigit(body);
+}
+
 QString wrongCheckDigit()
 {
     const int right = kRightKey.back().digitValue();
@@ -80,12 +90,22 @@ class InvoiceReferencedKey : public NfeReturnDocuments { };
 class InvoiceWithoutPayment : public NfeReturnDocuments { };
 class StoredReturnedIpi : public NfeReturnDocuments { };
 
-// A referenced key typed into the box or read from the authorised XML: written only when it is an
-// access key; any other stops the run naming the key and what is wrong with it, nothing written,
+// A referenced key typed into the box or read from the authorised XML: written only when it is the
+// access key of an NF-e or an NFC-e (models 55 and 65) of an emission type the reader takes (1 to
+// 7, 9); any other stops the run naming the key and what is wrong with it, nothing written,
 // whatever the document's finality.
 TEST_F(InvoiceReferencedKey, WrittenOnlyWhenItIsAnAccessKey)
 {
     const QString letter = kRightKey.left(20) + u'X' + kRightKey.mid(21);
+    const QString consumerKey = keyOf("65", u'1');
+    const QString cteKey = keyOf("57", u'1');
+    const QString mdfeKey = keyOf("58", u'1');
+    const QString model01Key = keyOf("01", u'1');
+    const QString offlineKey = keyOf("65", u'9');
+    const QString svcKey = keyOf("55", u'7');
+    const QString emission0Key = keyOf("55", u'0');
+    const QString emission8Key = keyOf("55", u'8');
+    const QString notNfe = u", não de uma NF-e (modelo 55) ou NFC-e (modelo 65)."_s;
     const struct {
         const char* purpose;
         QString typed;
@@ -114,6 +134,32 @@ TEST_F(InvoiceReferencedKey, WrittenOnlyWhenItIsAnAccessKey)
         { "2 - NFe Complementar", {}, wrongCheckDigit(),
             u"A chave \"%1\" do XML autorizado da NF-e referenciada não é uma chave de acesso de NF-e: o dígito verificador não "
             u"confere."_s.arg(wrongCheckDigit()) },
+        // An NFC-e is referenced as an NF-e is, of every emission type the reader takes.
+        { "4 - Devolução de Mecadoria", consumerKey, {}, {} },
+        { "2 - NFe Complementar", {}, consumerKey, {} },
+        { "4 - Devolução de Mecadoria", offlineKey, {}, {} },
+        { "1 - NFe Normal", svcKey, {}, {} },
+        // The key of another document, right check digit and all.
+        { "4 - Devolução de Mecadoria", cteKey, {},
+            u"A Nota Fiscal Referenciada \"%1\" não é uma chave de acesso de NF-e: é de um CT-e (modelo 57)"_s.arg(cteKey) + notNfe },
+        { "2 - NFe Complementar", {}, cteKey,
+            u"A chave \"%1\" do XML autorizado da NF-e referenciada não é uma chave de acesso de NF-e: é de um CT-e (modelo 57)"_s.arg(
+                cteKey)
+                + notNfe },
+        { "1 - NFe Normal", mdfeKey, {},
+            u"A Nota Fiscal Referenciada \"%1\" não é uma chave de acesso de NF-e: é de um MDF-e (modelo 58)"_s.arg(mdfeKey) + notNfe },
+        { "4 - Devolução de Mecadoria", model01Key, {},
+            u"A Nota Fiscal Referenciada \"%1\" não é uma chave de acesso de NF-e: é do modelo 01"_s.arg(model01Key) + notNfe },
+        // Emission types the NF-e does not have.
+        { "4 - Devolução de Mecadoria", emission0Key, {},
+            u"A Nota Fiscal Referenciada \"%1\" não é uma chave de acesso de NF-e: tem o tipo de emissão 0, que não é um dos da NF-e "
+            u"(1 a 7 ou 9)."_s.arg(emission0Key) },
+        { "1 - NFe Normal", emission8Key, {},
+            u"A Nota Fiscal Referenciada \"%1\" não é uma chave de acesso de NF-e: tem o tipo de emissão 8, que não é um dos da NF-e "
+            u"(1 a 7 ou 9)."_s.arg(emission8Key) },
+        { "4 - Devolução de Mecadoria", {}, emission8Key,
+            u"A chave \"%1\" do XML autorizado da NF-e referenciada não é uma chave de acesso de NF-e: tem o tipo de emissão 8, que "
+            u"não é um dos da NF-e (1 a 7 ou 9)."_s.arg(emission8Key) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.purpose) + ", typed \"" + c.typed.toStdString() + "\", from the XML \"" + c.fromXml.toStdString()
@@ -124,7 +170,7 @@ TEST_F(InvoiceReferencedKey, WrittenOnlyWhenItIsAnAccessKey)
         const QStringList lines = fixture.generate(fixture.options(), questions, c.fromXml);
         EXPECT_EQ(questions.keyQuestions, c.typed.isEmpty() ? 1 : 0) << "the XML is asked for only when the box is empty";
         if (c.stop.isEmpty()) {
-            EXPECT_EQ(records(lines, u"BA02"_s), QStringList { u"BA02|"_s + kRightKey + u"|"_s });
+            EXPECT_EQ(records(lines, u"BA02"_s), QStringList { u"BA02|"_s + (c.typed.isEmpty() ? c.fromXml : c.typed) + u"|"_s });
             EXPECT_TRUE(questions.noticeTexts().contains(u"TXT GERADO COM EXITO"_s)) << questions.noticeTexts().join(u'\n').toStdString();
             continue;
         }
