@@ -182,26 +182,32 @@ TEST_F(InvoiceReferencedKey, WrittenOnlyWhenItIsAnAccessKey)
     }
 }
 
-// A return or an adjustment moves no money: its payment is "90 - Sem Pagamento" of value 0, with
-// neither an indicator nor a description, whatever the header's payment means; a sale's payment
-// is written as before, in both layouts.
+// A document that moves no money (a return, an adjustment, a complement of tax alone or goods sent
+// free, both "90 - Sem Pagamento" in the header): its payment is "90 - Sem Pagamento" of value 0,
+// with neither an indicator nor a description, whatever the header's payment means; a sale's or a
+// billed complement's payment is written as before, in both layouts.
 TEST_F(InvoiceWithoutPayment, AReturnAndAnAdjustmentAreWrittenWithoutPayment)
 {
     const struct {
         const char* purpose;
+        const char* means;
         bool billed;
         QString current;
         QString previous;
     } cases[] = {
-        { "1 - NFe Normal", true, u"YA|15|896.85|1||"_s, u"YA|15|896.85|1|"_s },
-        { "4 - Devolução de Mecadoria", false, u"YA|90|0.00|||"_s, u"YA|90|0.00||"_s },
-        { "3 - NFe Ajuste", false, u"YA|90|0.00|||"_s, u"YA|90|0.00||"_s },
+        { "1 - NFe Normal", "15 - Boleto Bancário", true, u"YA|15|896.85|1||"_s, u"YA|15|896.85|1|"_s },
+        { "2 - NFe Complementar", "15 - Boleto Bancário", true, u"YA|15|896.85|1||"_s, u"YA|15|896.85|1|"_s },
+        { "4 - Devolução de Mecadoria", "15 - Boleto Bancário", false, u"YA|90|0.00|||"_s, u"YA|90|0.00||"_s },
+        { "3 - NFe Ajuste", "15 - Boleto Bancário", false, u"YA|90|0.00|||"_s, u"YA|90|0.00||"_s },
+        { "2 - NFe Complementar", "90 - Sem Pagamento", false, u"YA|90|0.00|||"_s, u"YA|90|0.00||"_s },
+        { "1 - NFe Normal", "90 - Sem Pagamento", false, u"YA|90|0.00|||"_s, u"YA|90|0.00||"_s },
     };
     setInvoice(u"BA02_refNFe"_s, kRightKey);
     setInvoice(u"MEIO_PAGAMENTO_DESCRICAO"_s, u"Boleto Bancário"_s);
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.purpose);
+        SCOPED_TRACE(std::string(c.purpose) + ", " + c.means);
         setInvoice(u"FINALIDADE_EMISSAO"_s, QString::fromUtf8(c.purpose));
+        setInvoice(u"MEIO_PAGAMENTO"_s, QString::fromUtf8(c.means));
         if (!c.billed)
             billNothing();
         for (const NfeLayout layout : { NfeLayout::Current, NfeLayout::Previous }) {
