@@ -2,6 +2,7 @@
 // referenced NF-e (BA02) only when it is an access key, the payment of a document that moves no
 // money ("90 - Sem Pagamento"), and the returned IPI a row stored before the program gave it up
 // still holds. The reference invoice written into the tables of a throwaway database, both engines.
+#include "AccessKeys.h"
 #include "NfeFixture.h"
 
 #include "platform/data/Database.h"
@@ -33,22 +34,8 @@ platform::Decimal number(const QString& text)
     return platform::Decimal::fromSql(text).value_or(platform::Decimal::fromInt(-999999));
 }
 
-// The check digit of 43 digits, worked out here on its own: weights 2 to 9 from the right,
-// a remainder below 2 giving 0.
-QChar checkDigit(const QString& digits)
-{
-    int sum = 0;
-    int weight = 2;
-    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
-        sum += digits.at(i).digitValue() * weight;
-        weight = weight == 9 ? 2 : weight + 1;
-    }
-    const int remainder = sum % 11;
-    return QChar(u'0' + (remainder < 2 ? 0 : 11 - remainder));
-}
-
 const QString kKeyBody = u"3524031122233300018155001000001234100000042"_s;
-const QString kRightKey = kKeyBody + checkDigit(kKeyBody);
+const QString kRightKey = testing_support::withAccessKeyCheckDigit(kKeyBody);
 const QString kRemedy
     = u" O arquivo TXT não foi gerado: informe a Nota Fiscal Referenciada (a chave do XML autorizado da NF-e) e gere o TXT novamente."_s;
 
@@ -59,7 +46,7 @@ QString keyOf(const char* model, QChar emission)
     QString body = kKeyBody;
     body.replace(20, 2, QString::fromLatin1(model));
     body[34] = emission;
-    return body + checkDigit(body);
+    return testing_support::withAccessKeyCheckDigit(body);
 }
 
 QString wrongCheckDigit()

@@ -1,3 +1,5 @@
+#include "AccessKeys.h"
+
 #include "common/DocumentChecks.h"
 
 #include <gtest/gtest.h>
@@ -67,29 +69,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, CpfCnpjMask,
         MaskCase { "529.982.247-25", "529.982.247-25" }, MaskCase { "12ABC34501DE3A", "12ABC34501DE3A" },
         MaskCase { "12abc34501de35", "12abc34501de35" }, MaskCase { "", "" }));
 
-} // namespace
-
-namespace {
-
-// 43 digits and their check digit, worked out here on its own: weights 2 to 9 from the right, a
-// remainder below 2 giving 0.
-QString keyWithCheckDigit(const QString& digits)
-{
-    int sum = 0;
-    int weight = 2;
-    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
-        sum += digits.at(i).digitValue() * weight;
-        weight = weight == 9 ? 2 : weight + 1;
-    }
-    const int remainder = sum % 11;
-    return digits + QString::number(remainder < 2 ? 0 : 11 - remainder);
-}
-
 // São Paulo, March 2024, the CNPJ, the model, series 1, number 1234, the emission type, the code.
 QString accessKeyOf(const QString& model, int emission)
 {
-    return keyWithCheckDigit(u"352403"_s + u"11222333000181"_s + model + u"001000001234"_s + QString::number(emission)
-        + u"00000042"_s);
+    return testing_support::withAccessKeyCheckDigit(
+        u"352403"_s + u"11222333000181"_s + model + u"001000001234"_s + QString::number(emission) + u"00000042"_s);
 }
 
 // An NF-e's or an NFC-e's key of every emission type the NF-e has (1 to 7, 9) is an access key
