@@ -168,8 +168,8 @@ void Road::receiveTheOrder(Purchase& purchase)
     QWidget* receipts = openFromMenu({ u"NFe Recebimento"_s, u"Lançar NFe Recebimento"_s });
     // The header as the README's step 5 names its boxes: the supplier, "Nº NF-e", "Dt. Emissão",
     // "Série" (the series the key carries as its digits 23-25), "Chave NFe", 1101 in "CFOP
-    // Padrão", the terms in "Forma de Pagamento" and 55 in "Tipo de Documento", which the SPED
-    // entries file needs; the header's CONFIRMAR.
+    // Padrão", the terms in "Forma de Pagamento", who paid the freight in "Frete" and 55 in "Tipo
+    // de Documento", the last two of which the SPED entries file needs; the header's CONFIRMAR.
     EXPECT_TRUE(clickCaption(receipts, u"ADICIONAR"_s, u"frame_Controles"_s));
     EXPECT_TRUE(choosePartner(receipts, u"cmd_Busca_entidade"_s, kSupplier));
     EXPECT_TRUE(typeIntoLabelled(receipts, u"Nº NF-e"_s, u"4812"_s));
@@ -178,6 +178,7 @@ void Road::receiveTheOrder(Purchase& purchase)
     EXPECT_TRUE(typeIntoLabelled(receipts, u"Chave NFe"_s, u"35260360746948000112550010000048121000048125"_s));
     EXPECT_TRUE(pickLabelled(receipts, u"CFOP Padrão"_s, entryStartingWith(receipts, u"cbo_CFOPPradrao"_s, u"1101"_s)));
     EXPECT_TRUE(pickLabelled(receipts, u"Forma de Pagamento"_s, u"30/60 DIAS"_s));
+    EXPECT_TRUE(pickLabelled(receipts, u"Frete"_s, u"1 - do destinatário/remtente"_s));
     EXPECT_TRUE(pickLabelled(receipts, u"Tipo de Documento"_s, u"55 - Nota Fiscal Eletrônica - NF-e"_s));
     checkScreen(receipts, u"road-Form_RecebimentoMaterial-cabecalho"_s);
     EXPECT_TRUE(clickCaption(receipts, u"CONFIRMAR"_s));
@@ -533,6 +534,7 @@ TEST_F(Road, WritesTheSpedEntriesOfTheReceipt)
     EXPECT_EQ(c100.value(10), u"09032026"_s);
     EXPECT_EQ(c100.value(11), u"10032026"_s);
     EXPECT_EQ(c100.value(12), u"500,00"_s);
+    EXPECT_EQ(c100.value(17), u"1"_s) << "IND_FRT: the freight picked in \"Frete\"";
     ASSERT_EQ(items.size(), 1) << lines.join(u"\n"_s).toStdString();
     const QStringList c170 = items.front().split(u'|');
     EXPECT_EQ(c170.value(3), u"i%1"_s.arg(purchase.item)) << "the item bought, as its 0200 names it";
