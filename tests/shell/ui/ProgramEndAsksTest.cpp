@@ -46,6 +46,12 @@ using testing_support::pressAtItsMiddle;
 using testing_support::typeIntoTheFront;
 using platform::DialogAnswer;
 
+// What was shown, in order, one line of the test's output.
+std::string told(const platform::ScriptedDialogs& dialogs)
+{
+    return testing_support::messageTexts(dialogs).join(u" | "_s).toStdString();
+}
+
 QMdiSubWindow* frameHolding(QWidget* window)
 {
     return window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
@@ -94,6 +100,8 @@ protected:
             stillRunning.start(0);
         });
         m_loopEnded = QApplication::exec() != kStillRunning;
+        // Once the program ended the loop, the test's own end must not reach the loops that follow.
+        stillRunning.stop();
         QApplication::processEvents();
     }
 
@@ -244,8 +252,7 @@ TEST_F(ProgramEndAsks, OneWindowOfWorkIsNamedAndNoKeepsIt)
             questions->answerMessage(DialogAnswer::No);
             take(way.end);
             EXPECT_EQ(questions->pendingAnswers(), 0u) << "no question asked";
-            EXPECT_EQ(testing_support::messageTexts(*questions),
-                QStringList { u"Deseja sair sem salvar?\n\nJanelas com alterações não salvas:\n- Centro de Custo"_s });
+            EXPECT_EQ(told(*questions), u"Deseja sair sem salvar?\n\nJanelas com alterações não salvas:\n- Centro de Custo"_s.toStdString());
         }
         EXPECT_FALSE(m_loopEnded);
         EXPECT_EQ(m_exits, 0);
@@ -391,8 +398,7 @@ TEST_F(ProgramEndAsks, TheUpdatesRestartAsksAsTheProgramsEnd)
         questions->answerMessage(DialogAnswer::No);
         take(End::Update);
         EXPECT_EQ(questions->pendingAnswers(), 0u) << "no question asked";
-        EXPECT_EQ(testing_support::messageTexts(*questions),
-            QStringList { u"Deseja sair sem salvar?\n\nJanelas com alterações não salvas:\n- Centro de Custo"_s });
+        EXPECT_EQ(told(*questions), u"Deseja sair sem salvar?\n\nJanelas com alterações não salvas:\n- Centro de Custo"_s.toStdString());
     }
     EXPECT_FALSE(m_loopEnded);
     EXPECT_EQ(m_exits, 0);
@@ -412,8 +418,7 @@ TEST_F(ProgramEndAsks, TheUpdatesRestartAsksAsTheProgramsEnd)
     {
         testing_support::QuestionsOnScreen questions;
         take(End::Update);
-        EXPECT_EQ(testing_support::messageTexts(*questions),
-            QStringList { u"Sistema Atualizando.\nReiniciando o Quintara para pegar a nova Versão."_s });
+        EXPECT_EQ(told(*questions), u"Sistema Atualizando.\nReiniciando o Quintara para pegar a nova Versão."_s.toStdString());
     }
     EXPECT_TRUE(m_loopEnded);
     EXPECT_EQ(m_exits, 1);
@@ -456,7 +461,7 @@ TEST_F(ProgramEndAsks, ANewInvoiceFromAModelIsToldAsStoredWithItsNumber)
         questions->answerMessage(DialogAnswer::No);
         take(way.end);
         EXPECT_EQ(questions->pendingAnswers(), 0u) << "no question asked";
-        EXPECT_EQ(testing_support::messageTexts(*questions), QStringList { asked });
+        EXPECT_EQ(told(*questions), asked.toStdString());
         EXPECT_FALSE(m_loopEnded);
         EXPECT_EQ(m_exits + m_logOffs, 0);
         EXPECT_TRUE(invoice && invoice->isVisible());
@@ -465,7 +470,7 @@ TEST_F(ProgramEndAsks, ANewInvoiceFromAModelIsToldAsStoredWithItsNumber)
         testing_support::QuestionsOnScreen questions;
         questions->answerMessage(DialogAnswer::Yes);
         take(End::TitleBarClose);
-        EXPECT_EQ(testing_support::messageTexts(*questions), QStringList { asked });
+        EXPECT_EQ(told(*questions), asked.toStdString());
     }
     EXPECT_TRUE(m_loopEnded);
     EXPECT_EQ(m_exits, 1);
