@@ -24,10 +24,12 @@ ConnectRefusal poolerRefusal(const QString& text)
         {QRegularExpression(QStringLiteral("authentication failed|no such user|role \"[^\"]*\" does not exist|"
                                            "not permitted to log in|permission denied for database")),
             ConnectRefusal::Login},
+        {QRegularExpression(QStringLiteral("too many connections for role")), ConnectRefusal::LoginFull},
         {QRegularExpression(QStringLiteral("too many (connections|clients)|no more connections allowed|"
                                            "remaining connection slots are reserved")),
             ConnectRefusal::Full},
-        {QRegularExpression(QStringLiteral("server login has been failing|database system is (starting up|shutting down|"
+        {QRegularExpression(QStringLiteral("server login has been failing")), ConnectRefusal::PoolerLoginPaused},
+        {QRegularExpression(QStringLiteral("database system is (starting up|shutting down|"
                                            "in recovery mode)|cannot connect|server conn crashed|pgbouncer cannot connect")),
             ConnectRefusal::NotResponding},
     };
@@ -45,26 +47,26 @@ ConnectRefusal serverRefusal(const QString& state, const QString& text)
     if (state == QLatin1String("3D000"))
         return ConnectRefusal::Database;
     if (state == QLatin1String("53300"))
-        return ConnectRefusal::Full;
+        return text.contains(QLatin1String("too many connections for role")) ? ConnectRefusal::LoginFull : ConnectRefusal::Full;
     if (state == QLatin1String("57P03"))
         return ConnectRefusal::NotResponding;
     return poolerRefusal(text);
 }
 
-// The server's words at its limit: its own ("too many clients already"), but the slots it keeps
-// for superusers ("remaining connection slots are reserved ..."), the login's and the database's.
-const QRegularExpression& serverLimitWords()
-{
-    static const QRegularExpression words(
-        QStringLiteral("too many clients already|remaining connection slots are reserved|too many connections for (role|database)"));
-    return words;
-}
-
 } // namespace
 
-bool serverAtItsLimit(const DatabaseError& error)
+DatabaseFailure refusedAs(const DatabaseError& error)
 {
-    return error.nativeCode() == QLatin1String("53300") || serverLimitWords().match(error.databaseText()).hasMatch();
+    switch (serverRefusal(error.nativeCode(), error.databaseText())) {
+    case ConnectRefusal::Full:
+        return DatabaseFailure::ServerFull;
+    case ConnectRefusal::LoginFull:
+        return DatabaseFailure::LoginFull;
+    case ConnectRefusal::PoolerLoginPaused:
+        return DatabaseFailure::PoolerLoginPaused;
+    default:
+        return DatabaseFailure::Refusal;
+    }
 }
 
 ConnectRefusal connectRefusalOf(const DatabaseError& error)
@@ -76,8 +78,12 @@ ConnectRefusal connectRefusalOf(const DatabaseError& error)
         // or taken and then given nothing run within it.
         return code.isEmpty() ? ConnectRefusal::NotResponding : serverRefusal(code, error.databaseText());
     case DatabaseFailure::ServerFull:
-        // The server, or the login, at its limit of connections.
+        // The server, or the database, at its limit of connections.
         return ConnectRefusal::Full;
+    case DatabaseFailure::LoginFull:
+        return ConnectRefusal::LoginFull;
+    case DatabaseFailure::PoolerLoginPaused:
+        return ConnectRefusal::PoolerLoginPaused;
     case DatabaseFailure::LoginGone:
         return ConnectRefusal::LoginRemade;
     case DatabaseFailure::Refusal:

@@ -580,10 +580,12 @@ DatabaseError Database::seen(const DatabaseError& error)
 {
     // The program's own findings about the server connection, which say what became of it.
     if (engine() != Engine::Postgres || error.failure() == DatabaseFailure::PoolerNotInSessionMode
-        || error.failure() == DatabaseFailure::NoFreeConnection || error.failure() == DatabaseFailure::ServerFull)
+        || error.failure() == DatabaseFailure::NoFreeConnection || error.failure() == DatabaseFailure::ServerFull
+        || error.failure() == DatabaseFailure::LoginFull)
         return error;
-    // The session's login is gone: nothing more runs on it, and the next action logs in again.
-    if (error.failure() == DatabaseFailure::LoginGone) {
+    // The session's login is gone, or the pooler ended the connection in its pause after a log-in the
+    // server refused it: nothing more runs on it, and the next action logs in again.
+    if (error.failure() == DatabaseFailure::LoginGone || error.failure() == DatabaseFailure::PoolerLoginPaused) {
         m_lost = true;
         m_lostByServer = false;
         return error;
@@ -634,11 +636,12 @@ void Database::reopenIfLost()
     } catch (const DatabaseError& error) {
         qWarning().noquote() << "the database server cannot be reached again:" << error.reason();
         const DatabaseFailure failure = error.failure();
-        // The server at its limit is told as that. Refused with a link's failure (a pooler whose
-        // server restarted and is not back yet: "server login has been failing"), or, after the
-        // server's side ended the connection, taken again but given nothing to run on within the
-        // wait, it is the connection lost and not got back; a full pool otherwise.
-        if (failure == DatabaseFailure::ConnectionLost || failure == DatabaseFailure::ServerFull || failure == DatabaseFailure::LoginGone)
+        // The server's limit, the login's and the pooler's pause after a log-in the server refused
+        // it are told as that. Refused with a link's failure, or, after the server's side ended the
+        // connection, taken again but given nothing to run on within the wait, it is the connection
+        // lost and not got back; a full pool otherwise.
+        if (failure == DatabaseFailure::ConnectionLost || failure == DatabaseFailure::ServerFull || failure == DatabaseFailure::LoginFull
+            || failure == DatabaseFailure::PoolerLoginPaused || failure == DatabaseFailure::LoginGone)
             throw error;
         if (failure == DatabaseFailure::NoFreeConnection && !m_lostByServer)
             throw error;

@@ -140,10 +140,10 @@ std::unique_ptr<PostgresConnection> PostgresConnection::open(const ConnectionSet
     const Clock::time_point connectUntil = std::min(until, Clock::now() + std::chrono::seconds(std::max(settings.connectTimeoutSeconds, 2)));
     switch (postgres_connect::connectBy(connection, connectUntil)) {
     case Connecting::Refused: {
-        // The server at its limit of connections (its own, or the login's, also as a pooler passes
-        // it on under its one code) is told as that; any other refusal in the server's own words.
+        // The server's limit of connections, the login's, or a pooler's pause after a log-in the
+        // server refused it, is told as that (refusedAs); any other refusal in the server's own words.
         const DatabaseError refused = refusal(connection);
-        throw refused.as(serverAtItsLimit(refused) ? DatabaseFailure::ServerFull : DatabaseFailure::Refusal);
+        throw refused.as(refusedAs(refused));
     }
     case Connecting::NotInTime:
         throw DatabaseError(QString(), kUnableToConnect,
