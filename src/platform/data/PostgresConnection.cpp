@@ -2,6 +2,7 @@
 
 #include "platform/data/ConnectRefusal.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/data/DirectLink.h"
 #include "platform/data/LibPq.h"
 #include "platform/data/PostgresCancel.h"
 #include "platform/data/PostgresConnect.h"
@@ -156,12 +157,13 @@ std::unique_ptr<PostgresConnection> PostgresConnection::open(const ConnectionSet
     // The first statement waits for whatever runs it: a server connection a pooler hands out only
     // once one is free, or the server itself. Near the end of the wait it is asked to stop: a server
     // running it stops it and says so, while a pooler still waiting for a free server connection
-    // drops the request without a word. Only that silence is a server with no free connection.
+    // drops the request without a word. Only that silence, where a pooler answered the log-in, is a
+    // pool with no free connection; elsewhere it is the server not answering.
     const auto notAnswered = [&] {
         return DatabaseError(QString(), kUnableToConnect,
             QStringLiteral("the server took the connection but gave it nothing to run on within %1 ms").arg(wait.count()),
             QString::fromUtf8(first))
-            .as(DatabaseFailure::NoFreeConnection);
+            .as(direct_link::keyOfAPooler(connection) ? DatabaseFailure::NoFreeConnection : DatabaseFailure::ServerUnreachable);
     };
     const auto notRun = [&](const QString& why) {
         return DatabaseError(QString(), kUnableToConnect,
