@@ -253,6 +253,34 @@ TEST_F(HeldConnectionSaves, FirstStatementHeldUpIsToldAsTheServerNotAnswering)
     PQfinish(writer);
 }
 
+// A start straight to the server through a relay that stops carrying the program's connection as its
+// first statement goes out, its cancel request carried: the first answer never comes, the request
+// to stop it answered by nothing either. No pooler answered the log-in (the key is the server
+// process's): the start is told that the server is not answering, naming the server's key, within
+// the clerk's wait; never a full pool, for there is none.
+TEST_F(HeldConnectionSaves, FirstAnswerHeldOnTheLineIsToldAsTheServerNotAnswering)
+{
+    testing_support::ServerLink relay(m_settings.host, m_settings.port);
+    platform::ConnectionSettings viaRelay = m_settings;
+    viaRelay.port = relay.port();
+    viaRelay.sslMode = u"disable"_s;
+    relay.beforeNextSending("pg_backend_pid", [&relay] { relay.stallOpenLinks(); });
+    std::optional<DatabaseError> told;
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        (void)Database::open(viaRelay);
+    } catch (const DatabaseError& error) {
+        told = error;
+    }
+    const qint64 took = clock.elapsed();
+    relay.carry();
+    ASSERT_TRUE(told) << "the start opened with its first answer held";
+    EXPECT_EQ(told->failure(), DatabaseFailure::ServerUnreachable) << told->userText().toStdString();
+    EXPECT_EQ(platform::connectRefusalOf(*told), platform::ConnectRefusal::NotResponding);
+    EXPECT_LE(took, viaRelay.clerkWait().count() + 1000);
+}
+
 // The server restarted behind a pooler in session mode, the program's connection through it: every
 // action until the pooler serves again is told the lost connection's sentence, or, once the server
 // refused the pooler a log-in (away, or starting), the pooler's pause, each within the clerk's wait,
