@@ -3,9 +3,10 @@
 // an upgrade's lock needs a second connection: every unit and every statement outside one proves the
 // session on its own connection. A link with nothing between the program and the server is
 // recognised on the program's own connection (the server sees the socket the program holds, and the
-// process whose key the log-in gave answers). A start at the limit is told the server's sentence, and
-// a server restarted behind a pooler the lost connection's, never a full pool. On a cluster of the
-// suite's own, with a small max_connections: the cluster the other tests share goes on serving them.
+// process whose key the log-in gave answers). A start at the limit is told the sentence of that limit,
+// the server's or the login's; a server restarted behind a pooler the lost connection's, and the
+// pooler's log-in pause that pause, at once, never a full pool. On a cluster of the suite's own, with
+// a small max_connections: the cluster the other tests share goes on serving them.
 #include "ConnectionPooler.h"
 #include "HeldConnectionFixture.h"
 #include "LibpqInfo.h"
