@@ -11,6 +11,11 @@ namespace platform {
 
 namespace {
 
+// The server's words for a login at its CONNECTION LIMIT, and PgBouncer's for its pause after a log-in
+// the server refused it (server_login_retry).
+const QLatin1String kLoginLimitWords("too many connections for role");
+const QLatin1String kPauseWords("server login has been failing");
+
 // PgBouncer's refusals (and the server's that it passes on), as it words them: its own texts are
 // never translated, and come under its one code.
 ConnectRefusal poolerRefusal(const QString& text)
@@ -24,11 +29,11 @@ ConnectRefusal poolerRefusal(const QString& text)
         {QRegularExpression(QStringLiteral("authentication failed|no such user|role \"[^\"]*\" does not exist|"
                                            "not permitted to log in|permission denied for database")),
             ConnectRefusal::Login},
-        {QRegularExpression(QStringLiteral("too many connections for role")), ConnectRefusal::LoginFull},
+        {QRegularExpression(kLoginLimitWords), ConnectRefusal::LoginFull},
         {QRegularExpression(QStringLiteral("too many (connections|clients)|no more connections allowed|"
                                            "remaining connection slots are reserved")),
             ConnectRefusal::Full},
-        {QRegularExpression(QStringLiteral("server login has been failing")), ConnectRefusal::PoolerLoginPaused},
+        {QRegularExpression(kPauseWords), ConnectRefusal::PoolerLoginPaused},
         {QRegularExpression(QStringLiteral("database system is (starting up|shutting down|"
                                            "in recovery mode)|cannot connect|server conn crashed|pgbouncer cannot connect")),
             ConnectRefusal::NotResponding},
@@ -47,26 +52,33 @@ ConnectRefusal serverRefusal(const QString& state, const QString& text)
     if (state == QLatin1String("3D000"))
         return ConnectRefusal::Database;
     if (state == QLatin1String("53300"))
-        return text.contains(QLatin1String("too many connections for role")) ? ConnectRefusal::LoginFull : ConnectRefusal::Full;
+        return text.contains(kLoginLimitWords) ? ConnectRefusal::LoginFull : ConnectRefusal::Full;
     if (state == QLatin1String("57P03"))
         return ConnectRefusal::NotResponding;
     return poolerRefusal(text);
+}
+
+// The server's words at its limit: its own ("too many clients already"), but the slots it keeps
+// for superusers ("remaining connection slots are reserved ..."), and the database's.
+const QRegularExpression& serverLimitWords()
+{
+    static const QRegularExpression words(
+        QStringLiteral("too many clients already|remaining connection slots are reserved|too many connections for database"));
+    return words;
 }
 
 } // namespace
 
 DatabaseFailure refusedAs(const DatabaseError& error)
 {
-    switch (serverRefusal(error.nativeCode(), error.databaseText())) {
-    case ConnectRefusal::Full:
-        return DatabaseFailure::ServerFull;
-    case ConnectRefusal::LoginFull:
+    const QString& text = error.databaseText();
+    if (text.contains(kLoginLimitWords))
         return DatabaseFailure::LoginFull;
-    case ConnectRefusal::PoolerLoginPaused:
+    if (error.nativeCode() == QLatin1String("53300") || serverLimitWords().match(text).hasMatch())
+        return DatabaseFailure::ServerFull;
+    if (text.contains(kPauseWords))
         return DatabaseFailure::PoolerLoginPaused;
-    default:
-        return DatabaseFailure::Refusal;
-    }
+    return DatabaseFailure::Refusal;
 }
 
 ConnectRefusal connectRefusalOf(const DatabaseError& error)
