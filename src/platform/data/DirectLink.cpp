@@ -101,4 +101,17 @@ int process(const AnsweredRow& serverView)
     return valueAt(serverView, 0).toInt();
 }
 
+bool keyOfAPooler(PGconn* connection)
+{
+    // Linux's PID_MAX_LIMIT: no process number beyond it.
+    constexpr int kLargestProcess = 4194304;
+    const int key = connection ? PQbackendPID(connection) : 0;
+    return key < 0 || key > kLargestProcess;
+}
+
+bool answeredByAPooler(PGconn* connection, const AnsweredRow& serverView)
+{
+    return connection && serverView.size() > 0 && process(serverView) != PQbackendPID(connection);
+}
+
 } // namespace platform::direct_link
