@@ -18,17 +18,26 @@ namespace {
 
 // The item columns summed as they stand into a header column of the same order.
 const std::pair<const char*, const char*> kPlainSums[] = {
-    { "TT_VALOR_FCP_UF_Dest", "VALOR_ICMS_FCP_UF_DEST" },
-    { "TT_VALOR_ICMS_UF_Dest", "VALOR_ICMS_INTER_DEST" },
-    { "TT_VALOR_ICMS_UF_Remet", "VALOR_ICMS_INTER_REMET" },
-    { "TT_VALOR_FRETE", "VALOR_FRETE" },
-    { "TT_VALOR_SEGURO", "VALOR_SEGURO" },
-    { "TT_VALOR_DESCONTO", "VALOR_DESCONTO" },
     { "TT_BC_II", "VALOR_BC_II" },
     { "TT_BC_IPI", "VALOR_BC_IPI" },
     { "TT_BC_PIS", "VALOR_BC_PIS" },
     { "TT_BC_COFINS", "VALOR_BC_COFINS" },
+};
+
+// The item's charges, summed as its line writes them: only above 0.
+const std::pair<const char*, const char*> kCharges[] = {
+    { "TT_VALOR_FRETE", "VALOR_FRETE" },
+    { "TT_VALOR_SEGURO", "VALOR_SEGURO" },
+    { "TT_VALOR_DESCONTO", "VALOR_DESCONTO" },
     { "TT_OUTRAS", "VALOR_OUTRAS" },
+};
+
+// The shares of the destination state, summed from the items whose line carries them (NA):
+// an own ICMS above 0 beside a destination share above 0.
+const std::pair<const char*, const char*> kDestinationShares[] = {
+    { "TT_VALOR_FCP_UF_Dest", "VALOR_ICMS_FCP_UF_DEST" },
+    { "TT_VALOR_ICMS_UF_Dest", "VALOR_ICMS_INTER_DEST" },
+    { "TT_VALOR_ICMS_UF_Remet", "VALOR_ICMS_INTER_REMET" },
 };
 
 // The ICMS figures summed only from the items whose ICMS line carries them: a situation without
@@ -55,7 +64,7 @@ Decimal cents(const platform::Query& items, const char* column)
     return items.decimal(QString::fromLatin1(column)).rounded(2);
 }
 
-// The item's ICMS, IPI, duty, PIS and COFINS figures its NF-e line carries, added to the totals.
+// The item's figures its NF-e line carries, added to the totals.
 void addCarried(const platform::Query& items, std::map<QString, Decimal>& total)
 {
     const QString icms = items.text(u"CST_ICMS_CODIGO"_s);
@@ -63,6 +72,15 @@ void addCarried(const platform::Query& items, std::map<QString, Decimal>& total)
     for (const IcmsSum& sum : kIcmsSums) {
         if (common::nfeIcmsCarries(icms, QString::fromLatin1(sum.field)) && (stRate || !sum.substitution))
             total[QString::fromLatin1(sum.total)] += cents(items, sum.item);
+    }
+    for (const auto& [totalColumn, itemColumn] : kCharges) {
+        if (const Decimal charge = cents(items, itemColumn); charge > Decimal())
+            total[QString::fromLatin1(totalColumn)] += charge;
+    }
+    if (common::nfeIcmsCarries(icms, u"vICMS"_s) && cents(items, "VALOR_ICMS") > Decimal()
+        && cents(items, "VALOR_ICMS_INTER_DEST") > Decimal()) {
+        for (const auto& [totalColumn, itemColumn] : kDestinationShares)
+            total[QString::fromLatin1(totalColumn)] += cents(items, itemColumn);
     }
     if (cents(items, "VALOR_BC_II") > Decimal())
         total[u"TT_VALOR_II"_s] += cents(items, "VALOR_II");
