@@ -85,7 +85,7 @@ std::vector<Family> families()
                 TYPED(txt_ValorUnitario, "1.000,00"), TYPED(txt_IPI, "10"), TYPED(txt_ICMS, "12"), TYPED(txt_ICMSSubs, "18"),
                 TYPED(txt_N23b_Aliq_FCP_ST, "2") },
             true, u"RJ"_s, u"Convenio 52/17"_s,
-            { SHOWS(txt_ValICMSItem, "132"), SHOWS(txt_CalcICMSSubstitItem, "1210"), SHOWS(txt_ValICMSSubstitItem, "110") } },
+            { SHOWS(txt_ValICMSItem, "132"), SHOWS(txt_CalcICMSSubstitItem, "1210"), SHOWS(txt_ValICMSSubstitItem, "85,8") } },
         { "ST MVA with reduction",
             { TYPED(txt_IPI, "0"), TYPED(txt_PISItem, "0"), TYPED(txt_COFINSItem, "0"), TYPED(cbo_CFOP_Item, "6102"),
                 TYPED(cbo_CRT, "3 - Regime Normal"), stNcm, TYPED(txt_Qtde, "1"), TYPED(txt_ValorUnitario, "1.000,00"),
