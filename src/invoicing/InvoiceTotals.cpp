@@ -16,7 +16,7 @@ using platform::Decimal;
 
 namespace {
 
-// The item columns summed as they stand into a header column of the same order.
+// The item bases summed as they stand (no NF-e total holds them).
 const std::pair<const char*, const char*> kPlainSums[] = {
     { "TT_BC_II", "VALOR_BC_II" },
     { "TT_BC_IPI", "VALOR_BC_IPI" },
@@ -136,9 +136,9 @@ bool InvoiceTotals::CALCULA_VALOR_TOTAL_NOTA_FISCAL(platform::Database& db, qint
             total[column] = Decimal();
         Decimal nonRevenue;
 
-        // The CFOP row tells what the operation was even when the CFOP was deleted since; an item
-        // without a CFOP row is a domestic sale that is billed.
-        // The situation codes as the NF-e text looks them up, to count what each line carries.
+        // The CFOP row tells whether the operation is billed even when the CFOP was deleted since;
+        // an item without a CFOP row is billed. The situation codes as the NF-e text looks them
+        // up, to count what each line carries.
         platform::Query items = db.select(u"SELECT i.*, c.Gera_Receita AS CFOP_GERA_RECEITA, c.ID_CFOP AS CFOP_ENCONTRADO, "
                                           "ci.COD_CST_ICMS AS CST_ICMS_CODIGO, cp.COD_CST_IPI AS CST_IPI_CODIGO, "
                                           "cs.COD_CST_PIS AS CST_PIS_CODIGO, cc.COD_CST_COFINS AS CST_COFINS_CODIGO "
