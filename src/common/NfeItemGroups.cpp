@@ -84,6 +84,11 @@ bool nfeIpiValueWritten(const QString& cst)
     return oneOf(cst, {"00", "49", "50", "99"});
 }
 
+bool nfeIpiCodeOnly(const QString& cst)
+{
+    return oneOf(cst, {"01", "02", "03", "04", "05", "51", "52", "53", "54", "55"});
+}
+
 NfeSocialTaxGroup nfeSocialTaxGroupOf(const QString& cst)
 {
     if (oneOf(cst, {"01", "02"}))

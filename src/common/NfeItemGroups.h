@@ -27,8 +27,10 @@ struct NfeIcmsGroup {
 // Whether the item's ICMS line carries that field: a CST 41 line has no vBC nor vICMS.
 [[nodiscard]] bool nfeIcmsCarries(const QString& code, const QString& field);
 
-// The IPI group of a CST writes its value (O07) for 00, 49, 50 and 99; the others (O08) none.
+// The IPI group of a CST: its value (O07) for 00, 49, 50 and 99, the code alone (O08) for 01
+// to 05 and 51 to 55; a CST that is neither writes no group the reader takes.
 [[nodiscard]] bool nfeIpiValueWritten(const QString& cst);
+[[nodiscard]] bool nfeIpiCodeOnly(const QString& cst);
 
 // The PIS and COFINS groups by CST: by rate (01, 02), by quantity (03), the code alone (04 to
 // 09), other operations (49 to 99), or none at all.

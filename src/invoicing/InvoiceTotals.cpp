@@ -84,15 +84,17 @@ void addCarried(const platform::Query& items, std::map<QString, Decimal>& total)
     }
     if (cents(items, "VALOR_BC_II") > Decimal())
         total[u"TT_VALOR_II"_s] += cents(items, "VALOR_II");
-    if (common::nfeIpiValueWritten(items.text(u"CST_IPI_CODIGO"_s)))
+    // A situation whose group is the code alone carries no value. An item without a situation
+    // the reader takes keeps its value in the totals: the NF-e text is then stopped, never
+    // written without it.
+    if (!common::nfeIpiCodeOnly(items.text(u"CST_IPI_CODIGO"_s)))
         total[u"TT_VALOR_IPI"_s] += cents(items, "VALOR_IPI");
-    const auto socialTax = [&](const QString& cst) {
-        const common::NfeSocialTaxGroup group = common::nfeSocialTaxGroupOf(cst);
-        return group != common::NfeSocialTaxGroup::CodeOnly && group != common::NfeSocialTaxGroup::None;
+    const auto codeOnly = [&](const char* column) {
+        return common::nfeSocialTaxGroupOf(items.text(QString::fromLatin1(column))) == common::NfeSocialTaxGroup::CodeOnly;
     };
-    if (socialTax(items.text(u"CST_PIS_CODIGO"_s)))
+    if (!codeOnly("CST_PIS_CODIGO"))
         total[u"TT_VALOR_PIS"_s] += cents(items, "VALOR_PIS");
-    if (socialTax(items.text(u"CST_COFINS_CODIGO"_s)))
+    if (!codeOnly("CST_COFINS_CODIGO"))
         total[u"TT_VALOR_COFINS"_s] += cents(items, "VALOR_COFINS");
 }
 

@@ -189,7 +189,7 @@ void writeIpiRecords(NfeRun& run, const platform::RowReader& item)
             run.write(u"O10"_s, {base, money(item, u"ALIQ_IPI"_s)});
         else if (isPositive(units))
             run.write(u"O11"_s, {units, fourPlaces(item, u"VALOR_UNID_IPI"_s), value});
-    } else if (QStringList {u"01"_s, u"02"_s, u"03"_s, u"04"_s, u"05"_s, u"51"_s, u"52"_s, u"53"_s, u"54"_s, u"55"_s}.contains(code)) {
+    } else if (common::nfeIpiCodeOnly(code)) {
         run.write(u"O08"_s, {code});
     }
 

@@ -28,7 +28,7 @@ const TotalField kW04c[] = { { "vFCPUFDest", "FCP UF Dest." }, { "vICMSUFDest", 
 
 const QString kNotWritten = u" O arquivo TXT não foi gerado: "_s;
 const QString kAgain = u" e gere o TXT novamente."_s;
-const QString kRedoTotals = u"abra e salve um item da Nota Fiscal para refazer os seus totais"_s;
+const QString kRedoTotals = u"confira a situação tributária dos itens e salve um item da Nota Fiscal para refazer os seus totais"_s;
 
 Decimal amount(const QString& text)
 {

@@ -389,6 +389,11 @@ TEST_F(NfeFileAddsUp, ARelievedItemSaysItsReliefIsDeducted)
     const QStringList fields = n06.front().split(u'|');
     EXPECT_EQ(fields.value(3), u"70.00"_s) << n06.front().toStdString();
     EXPECT_EQ(fields.value(5), u"1"_s) << n06.front().toStdString();
+
+    // The previous layout has no such field: its reader deducts every relief, as the total does.
+    const QStringList previous = m_fixture.generate(nfe_text::NfeLayout::Previous);
+    EXPECT_EQ(nfe_text_test::records(previous, u"N06"_s), QStringList {u"N06|0|40|70.00|7|"_s});
+    EXPECT_EQ(nfe_text_test::records(previous, u"W02"_s).value(0).section(u'|', 19, 19), u"1030.00"_s);
 }
 
 // A file whose stored totals do not add up with its items is not written, the stop naming the
@@ -400,8 +405,9 @@ TEST_F(NfeFileAddsUp, AFileThatWouldNotAddUpIsNotWritten)
     RecordingQuestions questions;
     EXPECT_TRUE(m_fixture.generate(m_fixture.options(), questions).isEmpty());
     EXPECT_EQ(questions.noticeTexts().join(u"\n"_s),
-        u"A soma de \"Valor ICMS\" dos itens (84,00) difere do total da Nota Fiscal (264,00). O arquivo TXT não foi gerado: abra e "
-        u"salve um item da Nota Fiscal para refazer os seus totais e gere o TXT novamente."_s);
+        u"A soma de \"Valor ICMS\" dos itens (84,00) difere do total da Nota Fiscal (264,00). "
+        u"O arquivo TXT não foi gerado: confira a situação tributária dos itens e salve um item da Nota Fiscal para refazer os "
+        u"seus totais e gere o TXT novamente."_s);
     EXPECT_FALSE(QFile::exists(m_fixture.outputPath()));
 
     m_fixture.set(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, NfeFixture::kInvoiceId, u"TT_VALOR_ICMS"_s,
@@ -411,8 +417,24 @@ TEST_F(NfeFileAddsUp, AFileThatWouldNotAddUpIsNotWritten)
     RecordingQuestions again;
     EXPECT_TRUE(m_fixture.generate(m_fixture.options(), again).isEmpty());
     EXPECT_EQ(again.noticeTexts().join(u"\n"_s),
-        u"O \"Valor Nota\" (900,00) difere da soma dos totais da Nota Fiscal (896,85). O arquivo TXT não foi gerado: abra e salve "
-        u"um item da Nota Fiscal para refazer os seus totais e gere o TXT novamente."_s);
+        u"O \"Valor Nota\" (900,00) difere da soma dos totais da Nota Fiscal (896,85). "
+        u"O arquivo TXT não foi gerado: confira a situação tributária dos itens e salve um item da Nota Fiscal para refazer os "
+        u"seus totais e gere o TXT novamente."_s);
+
+    // An IPI whose situation writes no IPI group stays in what the invoice bills: its file, which
+    // cannot carry it, is not written.
+    m_fixture.set(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, m_fixture.itemIds[0], u"ID_CST_IPI"_s,
+        code("CST_IPI", u"40"_s));
+    m_fixture.refreshTotals();
+    EXPECT_EQ(Decimal::fromVariant(m_fixture.db().scalar(
+                  u"SELECT TT_VALOR_NOTA FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, {NfeFixture::kInvoiceId})),
+        Decimal::fromSql(u"896.85"_s));
+    RecordingQuestions third;
+    EXPECT_TRUE(m_fixture.generate(m_fixture.options(), third).isEmpty());
+    EXPECT_EQ(third.noticeTexts().join(u"\n"_s),
+        u"A soma de \"Valor IPI\" dos itens (45,00) difere do total da Nota Fiscal (57,50). "
+        u"O arquivo TXT não foi gerado: confira a situação tributária dos itens e salve um item da Nota Fiscal para refazer os "
+        u"seus totais e gere o TXT novamente."_s);
 }
 
 } // namespace

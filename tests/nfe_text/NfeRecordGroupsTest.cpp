@@ -271,6 +271,8 @@ TEST(NfeRecordGroupsTest, IpiAndImportTax)
             [](NfeFixture& f) {
                 setItem(f, 0, u"ID_CST_IPI"_s, f.code(u"CST_IPI"_s, u"ID_CST_IPI"_s, u"COD_CST_IPI"_s, u"03"_s));
                 setItem(f, 1, u"ID_CST_IPI"_s, f.code(u"CST_IPI"_s, u"ID_CST_IPI"_s, u"COD_CST_IPI"_s, u"40"_s));
+                // An IPI value the file cannot carry would stop it (its sums would not add up).
+                setItem(f, 1, u"VALOR_IPI"_s, dec("0"));
             },
             {{u"O08"_s, {u"O08|03|"_s, u"O08|53|"_s}}, {u"O07"_s, {}}}},
         {"import tax, none without a base",
