@@ -72,9 +72,10 @@ QString productFault(int item, const QStringList& i)
     const Decimal apart = product - quantityTimesUnit;
     if (apart <= Decimal::fromCents(1) && -apart <= Decimal::fromCents(1))
         return {};
-    return u"O item %1 da Nota Fiscal tem Valor Total (%2) diferente da Quantidade vezes o Valor Unitário (%3)."_s.arg(
+    // Leaving the unit value's box works the item's value out again.
+    return u"O item %1 da Nota Fiscal tem \"Valor Total\" (%2) diferente da Quantidade vezes o Valor Unitário (%3)."_s.arg(
                QString::number(item), shown(product), shown(quantityTimesUnit))
-        + kNotWritten + u"abra e salve o item novamente"_s + kAgain;
+        + kNotWritten + u"abra o item, passe pela caixa \"Valor Unitário\", salve o item"_s + kAgain;
 }
 
 Sums sumsOf(const QStringList& lines, bool current)

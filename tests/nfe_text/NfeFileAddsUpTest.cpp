@@ -437,4 +437,18 @@ TEST_F(NfeFileAddsUp, AFileThatWouldNotAddUpIsNotWritten)
         u"seus totais e gere o TXT novamente."_s);
 }
 
+// An import stored before its value left out the duty: its product value is not its quantity
+// times its unit value, and its file is not written.
+TEST_F(NfeFileAddsUp, AnItemWhoseValueIsNotItsQuantityTimesItsUnitValueIsNotWritten)
+{
+    m_fixture.set(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, m_fixture.itemIds[0], u"VALOR_SUBTOTAL"_s,
+        QVariant::fromValue(*Decimal::fromSql(u"275.00"_s)));
+    m_fixture.refreshTotals();
+    RecordingQuestions questions;
+    EXPECT_TRUE(m_fixture.generate(m_fixture.options(), questions).isEmpty());
+    EXPECT_EQ(questions.noticeTexts().join(u"\n"_s),
+        u"O item 1 da Nota Fiscal tem \"Valor Total\" (275,00) diferente da Quantidade vezes o Valor Unitário (250,00). "
+        u"O arquivo TXT não foi gerado: abra o item, passe pela caixa \"Valor Unitário\", salve o item e gere o TXT novamente."_s);
+}
+
 } // namespace
