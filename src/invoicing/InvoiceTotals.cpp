@@ -173,10 +173,7 @@ bool InvoiceTotals::CALCULA_VALOR_TOTAL_NOTA_FISCAL(platform::Database& db, qint
             total[u"TT_VALOR_NOTA"_s] += Decimal::fromInt(part.sign) * total[part.column];
         const Decimal& nota = total[u"TT_VALOR_NOTA"_s];
         // Adjustment and return invoices, and invoices without payment, bill nothing.
-        const QString purpose = header->text(u"FINALIDADE_EMISSAO"_s);
-        const bool billsNothing
-            = purpose.startsWith(u'3') || purpose.startsWith(u'4') || header->text(u"MEIO_PAGAMENTO"_s) == u"90 - Sem Pagamento"_s;
-        total[u"TT_VALOR_FATURA"_s] = billsNothing ? Decimal() : nota - nonRevenue;
+        total[u"TT_VALOR_FATURA"_s] = common::movesNoMoney(*header) ? Decimal() : nota - nonRevenue;
 
         db.execute(u"UPDATE NOTA_FISCAL_SAIDA_ITENS SET VALOR_TRIB = ? WHERE ID_NOTA_FISCAL_SAIDA = ? AND EXCLUIDO = ? "
                    "AND (ID_CRT IS NULL OR ID_CRT <> ?) AND (VALOR_TRIB IS NULL OR VALOR_TRIB <> ?)"_s,
