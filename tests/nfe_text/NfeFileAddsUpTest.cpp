@@ -353,6 +353,21 @@ protected:
         return lines;
     }
 
+    void setInvoice(const QString& column, const char* amount)
+    {
+        m_fixture.set(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, NfeFixture::kInvoiceId, column,
+            QVariant::fromValue(*Decimal::fromSql(QString::fromLatin1(amount))));
+    }
+
+    // The stop of a run that wrote no file; empty when it wrote one.
+    QString stop()
+    {
+        RecordingQuestions questions;
+        const bool written = !m_fixture.generate(m_fixture.options(), questions).isEmpty();
+        EXPECT_EQ(QFile::exists(m_fixture.outputPath()), written);
+        return written ? QString() : questions.noticeTexts().join(u"\n"_s);
+    }
+
     NfeFixture m_fixture;
 };
 
@@ -396,30 +411,19 @@ TEST_F(NfeFileAddsUp, ARelievedItemSaysItsReliefIsDeducted)
     EXPECT_EQ(nfe_text_test::records(previous, u"W02"_s).value(0).section(u'|', 19, 19), u"1030.00"_s);
 }
 
+const QString kRedoTotals = u" O arquivo TXT não foi gerado: confira a situação tributária dos itens e salve um item da Nota "
+                            u"Fiscal para refazer os seus totais e gere o TXT novamente."_s;
+
 // A file whose stored totals do not add up with its items is not written, the stop naming the
 // total and both sums.
 TEST_F(NfeFileAddsUp, AFileThatWouldNotAddUpIsNotWritten)
 {
-    m_fixture.set(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, NfeFixture::kInvoiceId, u"TT_VALOR_ICMS"_s,
-        QVariant::fromValue(*Decimal::fromSql(u"264.00"_s)));
-    RecordingQuestions questions;
-    EXPECT_TRUE(m_fixture.generate(m_fixture.options(), questions).isEmpty());
-    EXPECT_EQ(questions.noticeTexts().join(u"\n"_s),
-        u"A soma de \"Valor ICMS\" dos itens (84,00) difere do total da Nota Fiscal (264,00). "
-        u"O arquivo TXT não foi gerado: confira a situação tributária dos itens e salve um item da Nota Fiscal para refazer os "
-        u"seus totais e gere o TXT novamente."_s);
-    EXPECT_FALSE(QFile::exists(m_fixture.outputPath()));
+    setInvoice(u"TT_VALOR_ICMS"_s, "264.00");
+    EXPECT_EQ(stop(), u"A soma de \"Valor ICMS\" dos itens (84,00) difere do total da Nota Fiscal (264,00)."_s + kRedoTotals);
 
-    m_fixture.set(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, NfeFixture::kInvoiceId, u"TT_VALOR_ICMS"_s,
-        QVariant::fromValue(*Decimal::fromSql(u"84.00"_s)));
-    m_fixture.set(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, NfeFixture::kInvoiceId, u"TT_VALOR_NOTA"_s,
-        QVariant::fromValue(*Decimal::fromSql(u"900.00"_s)));
-    RecordingQuestions again;
-    EXPECT_TRUE(m_fixture.generate(m_fixture.options(), again).isEmpty());
-    EXPECT_EQ(again.noticeTexts().join(u"\n"_s),
-        u"O \"Valor Nota\" (900,00) difere da soma dos totais da Nota Fiscal (896,85). "
-        u"O arquivo TXT não foi gerado: confira a situação tributária dos itens e salve um item da Nota Fiscal para refazer os "
-        u"seus totais e gere o TXT novamente."_s);
+    setInvoice(u"TT_VALOR_ICMS"_s, "84.00");
+    setInvoice(u"TT_VALOR_NOTA"_s, "900.00");
+    EXPECT_EQ(stop(), u"O \"Valor Nota\" (900,00) difere da soma dos totais da Nota Fiscal (896,85)."_s + kRedoTotals);
 
     // An IPI whose situation writes no IPI group stays in what the invoice bills: its file, which
     // cannot carry it, is not written.
@@ -429,12 +433,7 @@ TEST_F(NfeFileAddsUp, AFileThatWouldNotAddUpIsNotWritten)
     EXPECT_EQ(Decimal::fromVariant(m_fixture.db().scalar(
                   u"SELECT TT_VALOR_NOTA FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, {NfeFixture::kInvoiceId})),
         Decimal::fromSql(u"896.85"_s));
-    RecordingQuestions third;
-    EXPECT_TRUE(m_fixture.generate(m_fixture.options(), third).isEmpty());
-    EXPECT_EQ(third.noticeTexts().join(u"\n"_s),
-        u"A soma de \"Valor IPI\" dos itens (45,00) difere do total da Nota Fiscal (57,50). "
-        u"O arquivo TXT não foi gerado: confira a situação tributária dos itens e salve um item da Nota Fiscal para refazer os "
-        u"seus totais e gere o TXT novamente."_s);
+    EXPECT_EQ(stop(), u"A soma de \"Valor IPI\" dos itens (45,00) difere do total da Nota Fiscal (57,50)."_s + kRedoTotals);
 }
 
 // An import stored before its value left out the duty: its product value is not its quantity
@@ -444,9 +443,7 @@ TEST_F(NfeFileAddsUp, AnItemWhoseValueIsNotItsQuantityTimesItsUnitValueIsNotWrit
     m_fixture.set(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, m_fixture.itemIds[0], u"VALOR_SUBTOTAL"_s,
         QVariant::fromValue(*Decimal::fromSql(u"275.00"_s)));
     m_fixture.refreshTotals();
-    RecordingQuestions questions;
-    EXPECT_TRUE(m_fixture.generate(m_fixture.options(), questions).isEmpty());
-    EXPECT_EQ(questions.noticeTexts().join(u"\n"_s),
+    EXPECT_EQ(stop(),
         u"O item 1 da Nota Fiscal tem \"Valor Total\" (275,00) diferente da Quantidade vezes o Valor Unitário (250,00). "
         u"O arquivo TXT não foi gerado: abra o item, passe pela caixa \"Valor Unitário\", salve o item e gere o TXT novamente."_s);
 }
