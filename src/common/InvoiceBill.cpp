@@ -27,20 +27,29 @@ Decimal centsAboveZero(const Decimal& value)
 Decimal totalOfParts(const platform::RowReader& invoice)
 {
     Decimal parts;
-    for (const char* column : { "TT_VALOR_PRODUTOS", "TT_VALOR_IPI", "TT_VALOR_FRETE", "TT_VALOR_SEGURO", "TT_OUTRAS", "TT_VALOR_ICMS_ST" })
-        parts += amountOf(invoice, QString::fromLatin1(column)).rounded(2);
-    for (const char* column : { "TT_VALOR_DESCONTO", "TT_VALOR_ICMS_Deson" })
-        parts -= amountOf(invoice, QString::fromLatin1(column)).rounded(2);
+    for (const InvoiceValuePart& part : invoiceValueParts())
+        parts += Decimal::fromInt(part.sign) * amountOf(invoice, part.column).rounded(2);
     return parts;
 }
 
 } // namespace
 
+const std::vector<InvoiceValuePart>& invoiceValueParts()
+{
+    static const std::vector<InvoiceValuePart> parts { { u"TT_VALOR_PRODUTOS"_s, 1 }, { u"TT_VALOR_DESCONTO"_s, -1 },
+        { u"TT_VALOR_ICMS_Deson"_s, -1 }, { u"TT_VALOR_ICMS_ST"_s, 1 }, { u"TT_VALOR_FCP_ST"_s, 1 }, { u"TT_VALOR_FRETE"_s, 1 },
+        { u"TT_VALOR_SEGURO"_s, 1 }, { u"TT_OUTRAS"_s, 1 }, { u"TT_VALOR_II"_s, 1 }, { u"TT_VALOR_IPI"_s, 1 } };
+    return parts;
+}
+
 const QStringList& storedTotalColumns()
 {
-    static const QStringList columns { u"TT_VALOR_NOTA"_s, u"TT_VALOR_FATURA"_s, u"TT_VALOR_IPI_DEVOL"_s, u"TT_VALOR_PRODUTOS"_s,
-        u"TT_VALOR_IPI"_s, u"TT_VALOR_FRETE"_s, u"TT_VALOR_SEGURO"_s, u"TT_OUTRAS"_s, u"TT_VALOR_ICMS_ST"_s, u"TT_VALOR_DESCONTO"_s,
-        u"TT_VALOR_ICMS_Deson"_s };
+    static const QStringList columns = [] {
+        QStringList all { u"TT_VALOR_NOTA"_s, u"TT_VALOR_FATURA"_s, u"TT_VALOR_IPI_DEVOL"_s };
+        for (const InvoiceValuePart& part : invoiceValueParts())
+            all.append(part.column);
+        return all;
+    }();
     return columns;
 }
 

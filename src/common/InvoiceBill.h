@@ -22,6 +22,15 @@ namespace common {
 // Parcela", in per cent of the total), at cents.
 [[nodiscard]] platform::Decimal totalWithSurcharge(const platform::Decimal& total, const platform::Decimal& surchargePercent);
 
+// The header's total columns the invoice's value (TT_VALOR_NOTA, the NF-e's vNF) adds up, each
+// with its sign, as the NF-e's reader adds its totals: products, less discount and relieved
+// ICMS, plus ST, FCP-ST, freight, insurance, other charges, import duty and IPI.
+struct InvoiceValuePart {
+    QString column;
+    int sign;
+};
+[[nodiscard]] const std::vector<InvoiceValuePart>& invoiceValueParts();
+
 // The returned IPI (TT_VALOR_IPI_DEVOL) an invoice stored before the program gave it up still
 // holds in its stored total and bill: no item carries returned IPI, so the invoice is written
 // and billed without it, as its box shows 0. The stored total (TT_VALOR_NOTA) holds it when it

@@ -72,13 +72,13 @@ void fcpSt(InvoiceItemTaxBoxes& b, const StInputs& in)
     b.txt_N23d_VL_FCP_ST = plain(common::exactPercentOf(in.f, base));
 }
 
-// The ST base before its reduction, at cents as the box shows it, reduced; then ST plus
-// FCP-ST rates on it, less the own ICMS.
+// The ST base before its reduction, at cents as the box shows it, reduced; then the ST rate on
+// it, less the own ICMS. The FCP-ST is its own figure (vFCPST), never part of the ST.
 void stOnBase(InvoiceItemTaxBoxes& b, const StInputs& in, const Decimal& stBase, const Decimal& own)
 {
     b.txt_CalcICMSSubstitItem = plain(common::exactPercentOf(kStHundred - in.rs, stBase.rounded(2)));
     const Decimal shown = read(b.txt_CalcICMSSubstitItem).value_or(Decimal());
-    b.txt_ValICMSSubstitItem = plain(notBelowZero(common::exactPercentOf(in.f + in.s, shown) - own));
+    b.txt_ValICMSSubstitItem = plain(notBelowZero(common::exactPercentOf(in.s, shown) - own));
     fcpSt(b, in);
 }
 
@@ -89,8 +89,9 @@ void convencional(InvoiceItemTaxBoxes& b, const StInputs& in)
     stOnBase(b, in, withIpi, own);
 }
 
-// The value without the own ICMS, grossed up by the ST and FCP-ST rates. A rate sum of 100 %
-// or more leaves no base: ST base and value 0.
+// The value without the own ICMS, grossed up by the ST and FCP-ST rates; the ST is the ST
+// rate on that base less the own ICMS, the FCP-ST its own figure. A rate sum of 100 % or more
+// leaves no base: ST base and value 0.
 void convenio5217(InvoiceItemTaxBoxes& b, const StInputs& in)
 {
     const Decimal withIpi = in.gross + in.ipi;
@@ -101,7 +102,7 @@ void convenio5217(InvoiceItemTaxBoxes& b, const StInputs& in)
     if (rates < kStHundred) {
         stBase = ((withIpi - own) * kStHundred).divided(kStHundred - rates, 2);
         stBase = common::exactPercentOf(kStHundred - in.rs, stBase).rounded(2);
-        stValue = notBelowZero(common::exactPercentOf(rates, stBase).rounded(2) - own);
+        stValue = notBelowZero(common::exactPercentOf(in.s, stBase).rounded(2) - own);
     }
     b.txt_CalcICMSSubstitItem = plain(stBase);
     b.txt_ValICMSSubstitItem = plain(stValue);

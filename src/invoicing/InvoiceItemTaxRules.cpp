@@ -341,7 +341,9 @@ void InvoiceItemTaxRules::MODULO_NOTA_IMPORTACAO(InvoiceItemTaxBoxes& b) const
     if (!duty)
         return;
     const Decimal ipiBase = (*duty + customs).rounded(2);
-    b.txt_ValorTotal = money(ipiBase);
+    // The item's value is its quantity times its unit value; the duty is the item's own figure
+    // (vII), which the invoice's value adds once.
+    b.txt_ValorTotal = money(customs);
     b.txt_BC_IPI_Item = plain(ipiBase);
     b.txt_BC_PIS_Item = plain(customs);
     b.txt_vl_BC_COFINS_Item = plain(customs);

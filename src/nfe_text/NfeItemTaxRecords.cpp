@@ -1,6 +1,7 @@
 #include "nfe_text/NfeItemTaxRecords.h"
 
 #include "common/FiscalTextRoutines.h"
+#include "common/NfeItemGroups.h"
 #include "nfe_text/NfeColumns.h"
 #include "nfe_text/NfeFieldFormat.h"
 #include "nfe_text/NfeRun.h"
@@ -12,61 +13,6 @@ using namespace Qt::StringLiterals;
 namespace nfe_text {
 
 namespace {
-
-struct Variant {
-    QStringList codes;
-    QString record;
-    QStringList fields;
-};
-
-QStringList split(const char* labels)
-{
-    return QString::fromLatin1(labels).split(u' ', Qt::SkipEmptyParts);
-}
-
-// The ICMS variants, first match wins; the codes are compared as whole texts ("41??" is a
-// code of its own).
-const std::vector<Variant>& icmsVariants()
-{
-    static const std::vector<Variant> variants {
-        {{u"00"_s}, u"N02"_s, split("orig CST modBC vBC pICMS vICMS pFCP vFCP")},
-        {{u"10"_s}, u"N03"_s,
-            split("orig CST modBC vBC pICMS vICMS vBCFCP pFCP vFCP modBCST pMVAST pRedBCST vBCST pICMSST vICMSST "
-                  "vBCFCPST pFCPST vFCPST")},
-        {{u"20"_s}, u"N04"_s, split("orig CST modBC pRedBC vBC pICMS vICMS vBCFCP pFCP vFCP vICMSDeson motDesICMS")},
-        {{u"30"_s}, u"N05"_s,
-            split("orig CST modBCST pMVAST pRedBCST vBCST pICMSST vICMSST vBCFCPST pFCPST vFCPST vICMSDeson motDesICMS")},
-        {{u"40"_s, u"41"_s, u"50"_s}, u"N06"_s, split("orig CST vICMSDeson motDesICMS")},
-        {{u"51"_s}, u"N07"_s, split("orig CST modBC pRedBC vBC pICMS vICMSOp pDif vICMSDif vICMS vBCFCP pFCP vFCP")},
-        {{u"60"_s}, u"N08"_s,
-            split("orig CST vBCSTRet pST vICMSSTRet vBCFCPSTRet pFCPSTRet vFCPSTRet pRedBCEfet vBCEfet pICMSEfet "
-                  "vICMSEfet vICMSSubstituto")},
-        {{u"70"_s}, u"N09"_s,
-            split("orig CST modBC pRedBC vBC pICMS vICMS vBCFCP pFCP vFCP modBCST pMVAST pRedBCST vBCST pICMSST "
-                  "vICMSST vBCFCPST pFCPST vFCPST vICMSDeson motDesICMS")},
-        {{u"90"_s}, u"N10"_s,
-            split("orig CST modBC vBC pRedBC pICMS vICMS vBCFCP pFCP vFCP modBCST pMVAST pRedBCST vBCST pICMSST "
-                  "vICMSST vBCFCPST pFCPST vFCPST vICMSDeson motDesICMS")},
-        {{u"1090"_s}, u"N10a"_s,
-            split("orig CST modBC vBC pRedBC pICMS vICMS modBCST pMVAST pRedBCST vBCST pICMSST vICMSST pBCOp UFST")},
-        {{u"41??"_s, u"60??"_s}, u"N10b"_s,
-            split("orig CST vBCSTRet vICMSSTRet vBCSTDest vICMSSTDest vBCFCPSTRet pFCPSTRet vFCPSTRet pST "
-                  "vICMSSubstituto pRedBCEfet vBCEfet pICMSEfet vICMSEfet")},
-        {{u"101"_s}, u"N10c"_s, split("orig CSOSN pCredSN vCredICMSSN")},
-        {{u"102"_s, u"103"_s, u"300"_s, u"400"_s}, u"N10d"_s, split("orig CSOSN")},
-        {{u"201"_s}, u"N10e"_s,
-            split("orig CSOSN modBCST pMVAST pRedBCST vBCST pICMSST vICMSST vBCFCPST pFCPST vFCPST pCredSN vCredICMSSN")},
-        {{u"202"_s, u"203"_s}, u"N10f"_s,
-            split("orig CSOSN modBCST pMVAST pRedBCST vBCST pICMSST vICMSST vBCFCPST pFCPST vFCPST")},
-        {{u"500"_s}, u"N10g"_s,
-            split("orig CSOSN vBCSTRet pST vICMSSTRet vBCFCPSTRet pFCPSTRet vFCPSTRet pRedBCEfet vBCEfet pICMSEfet "
-                  "vICMSEfet vICMSSubstituto")},
-        {{u"900"_s}, u"N10h"_s,
-            split("orig CSOSN modBC vBC pRedBC pICMS vICMS modBCST pMVAST pRedBCST vBCST pICMSST vICMSST vBCFCPST "
-                  "pFCPST vFCPST pCredSN vCredICMSSN")},
-    };
-    return variants;
-}
 
 QHash<QString, QString> icmsFields(NfeRun& run, const platform::RowReader& item)
 {
@@ -105,6 +51,8 @@ QHash<QString, QString> icmsFields(NfeRun& run, const platform::RowReader& item)
     f[u"vFCPSTRet"_s] = moneyUnlessZero(item, u"VALOR_FCP_ST_Ret"_s);
     f[u"motDesICMS"_s] = firstChars(run.lookup(NfeLookup::ReliefReason, idOf(item, u"ID_MOTIVO_ICMS_DESON"_s)), 2);
     f[u"vICMSDeson"_s] = moneyUnlessZero(item, u"VALOR_ICMS_DESON"_s);
+    // The relief written is taken off the invoice's value (vNF), as the invoice's total does.
+    f[u"indDeduzDeson"_s] = f[u"vICMSDeson"_s].isEmpty() ? QString() : u"1"_s;
     f[u"pCredSN"_s] = money(item, u"ALIQ_ICMS_CRED_SN"_s);
     f[u"vCredICMSSN"_s] = money(item, u"VALOR_CRED_ICMS_SN"_s);
     f[u"vBCSTDest"_s] = moneyUnlessZero(item, u"VALOR_BC_ICMS_ST_UF_DEST"_s);
@@ -133,15 +81,6 @@ void writeDestinationShare(NfeRun& run, const platform::RowReader& item, const Q
                            item.isNull(u"ALIQ_PROV_PART_ICMS"_s) ? QString()
                                                                   : formatWholeNumber(item.decimal(u"ALIQ_PROV_PART_ICMS"_s)),
                            money(item, u"VALOR_ICMS_FCP_UF_DEST"_s), vICMSUFDest, money(item, u"VALOR_ICMS_INTER_REMET"_s)});
-}
-
-bool oneOf(const QString& code, std::initializer_list<const char*> codes)
-{
-    for (const char* c : codes) {
-        if (code == QLatin1String(c))
-            return true;
-    }
-    return false;
 }
 
 // The column names of one of the PIS and COFINS groups.
@@ -184,19 +123,25 @@ void writeSocialTax(NfeRun& run, const platform::RowReader& item, const SocialTa
     const QString perUnit = fourPlaces(item, col(tax.perUnit));
 
     run.write(rec(0), {});
-    if (oneOf(code, {"01", "02"})) {
+    switch (common::nfeSocialTaxGroupOf(code)) {
+    case common::NfeSocialTaxGroup::ByRate:
         run.write(rec(1), {code, base, rate, value});
-    } else if (code == u"03"_s) {
+        break;
+    case common::NfeSocialTaxGroup::ByQuantity:
         run.write(rec(2), {code, quantity, perUnit, value});
-    } else if (oneOf(code, {"04", "05", "06", "07", "08", "09"})) {
+        break;
+    case common::NfeSocialTaxGroup::CodeOnly:
         run.write(rec(3), {code});
-    } else if (oneOf(code, {"49", "50", "51", "52", "53", "54", "55", "56", "60", "61", "62", "63", "64", "65", "66",
-                           "67", "70", "71", "72", "73", "74", "75", "98", "99"})) {
+        break;
+    case common::NfeSocialTaxGroup::Other:
         run.write(rec(4), {code, value});
         if (isZero(quantity))
             run.write(rec(5), {base, rate});
         else if (isPositive(quantity))
             run.write(rec(6), {quantity, perUnit});
+        break;
+    case common::NfeSocialTaxGroup::None:
+        break;
     }
 
     const QString stBase = money(item, col(tax.stBase));
@@ -217,14 +162,14 @@ void writeIcmsRecords(NfeRun& run, const platform::RowReader& item)
     run.write(u"N"_s, {});
     const QHash<QString, QString> fields = icmsFields(run, item);
     const QString code = fields.value(u"CST"_s);
-    for (const Variant& variant : icmsVariants()) {
-        if (!variant.codes.contains(code))
-            continue;
+    if (const common::NfeIcmsGroup* group = common::nfeIcmsGroupOf(code)) {
         QStringList values;
-        for (const QString& label : variant.fields)
-            values.append(fields.value(label));
-        run.write(variant.record, values);
-        break;
+        for (const QString& label : group->fields) {
+            // The previous layout has no field telling whether the relief is deducted.
+            if (label != u"indDeduzDeson"_s || run.isCurrent())
+                values.append(fields.value(label));
+        }
+        run.write(group->record, values);
     }
     writeDestinationShare(run, item, fields.value(u"vICMS"_s));
 }
@@ -237,14 +182,14 @@ void writeIpiRecords(NfeRun& run, const platform::RowReader& item)
     const QString value = money(item, u"VALOR_IPI"_s);
     // The units and the value per unit keep their 4 places: units x value per unit = vIPI.
     const QString units = fourPlaces(item, u"QUANT_UNID_IPI"_s);
-    if (oneOf(code, {"00", "49", "50", "99"})) {
+    if (common::nfeIpiValueWritten(code)) {
         run.write(u"O07"_s, {code, value});
         const QString base = money(item, u"VALOR_BC_IPI"_s);
         if (!base.isEmpty() && isZero(units))
             run.write(u"O10"_s, {base, money(item, u"ALIQ_IPI"_s)});
         else if (isPositive(units))
             run.write(u"O11"_s, {units, fourPlaces(item, u"VALOR_UNID_IPI"_s), value});
-    } else if (oneOf(code, {"01", "02", "03", "04", "05", "51", "52", "53", "54", "55"})) {
+    } else if (common::nfeIpiCodeOnly(code)) {
         run.write(u"O08"_s, {code});
     }
 

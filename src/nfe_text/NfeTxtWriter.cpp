@@ -11,6 +11,7 @@
 #include "nfe_text/NfeInvoiceRecords.h"
 #include "nfe_text/NfeItemCodesCheck.h"
 #include "nfe_text/NfeItemRecords.h"
+#include "nfe_text/NfeSumsCheck.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
@@ -90,6 +91,9 @@ QStringList NfeTxtWriter::recordLines(NfeRun& run)
     writePlaceRecords(run);
     writeItemRecords(run);
     writeTotalsRecords(run);
+    // A file whose sums its reader would refuse is not written.
+    if (const QString stop = sumsStop(run.lines(), run.isCurrent()); !stop.isEmpty())
+        throw NfeStop(stop);
     writeTransportRecords(run);
     writeBillingRecords(run);
     writeClosingRecords(run);

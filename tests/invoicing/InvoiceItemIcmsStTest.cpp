@@ -49,23 +49,24 @@ std::vector<ExpectedBox> results(
 }
 
 // The examples of every ICMS-ST case, each run through the whole chain as a value change does.
+// The ST is the ST rate on its base less the own ICMS; the FCP-ST is its own figure beside it.
 const std::vector<StCase>& stCases()
 {
     static const std::vector<StCase> cases = {
         { "Convencional", plus(stItem(finalConsumer), { BOX(txt_IPI, "10"), BOX(txt_ICMS, "12"), BOX(txt_N23b_Aliq_FCP_ST, "2") }),
-            results("1100", "132", "1100", "88", "1100", "22") },
+            results("1100", "132", "1100", "66", "1100", "22") },
         { "Convencional, reduction 10",
             plus(stItem(finalConsumer),
                 { BOX(txt_IPI, "10"), BOX(txt_ICMS, "12"), BOX(txt_N23b_Aliq_FCP_ST, "2"), BOX(txt_PercentReducao, "10") }),
             { SHOWS(txt_BC_IPI_Item, "900"), SHOWS(txt_vl_IPI_Item, "90,00"), SHOWS(txt_BaseCalcICMSItem, "981"),
-                SHOWS(txt_ValICMSItem, "117,72"), SHOWS(txt_CalcICMSSubstitItem, "1090"), SHOWS(txt_ValICMSSubstitItem, "100,28"),
+                SHOWS(txt_ValICMSItem, "117,72"), SHOWS(txt_CalcICMSSubstitItem, "1090"), SHOWS(txt_ValICMSSubstitItem, "78,48"),
                 SHOWS(txt_N23d_VL_FCP_ST, "21,8") } },
         { "Convenio 52/17", plus(stItem(finalConsumer), { BOX(txt_IPI, "10"), BOX(txt_ICMS, "12"), BOX(txt_N23b_Aliq_FCP_ST, "2") }),
-            results("1100", "132", "1210", "110", "1210", "24,2"), u"Convenio 52/17"_s },
+            results("1100", "132", "1210", "85,8", "1210", "24,2"), u"Convenio 52/17"_s },
         { "Convenio 52/17, IPI 50, ST 17",
             plus(
                 stItem(finalConsumer), { BOX(txt_IPI, "5"), BOX(txt_ICMS, "12"), BOX(txt_ICMSSubs, "17"), BOX(txt_N23b_Aliq_FCP_ST, "2") }),
-            results("1050", "126", "1140,74", "90,74", "1140,74", "22,81"), u"Convenio 52/17"_s },
+            results("1050", "126", "1140,74", "67,93", "1140,74", "22,81"), u"Convenio 52/17"_s },
         { "Convenio 52/17, rates summing 100",
             plus(stItem(finalConsumer),
                 { BOX(txt_IPI, "10"), BOX(txt_ICMS, "12"), BOX(txt_ICMSSubs, "98"), BOX(txt_N23b_Aliq_FCP_ST, "2") }),
@@ -74,11 +75,11 @@ const std::vector<StCase>& stCases()
             results("1000", "180", "1540", "97,2", "0,00", "0") },
         { "MVA without reduction, FCP-ST 2",
             stItem({ BOX(txt_IPI, "10"), BOX(txt_ICMS, "18"), BOX(txt_aliquota_MVA_ST, "40"), BOX(txt_N23b_Aliq_FCP_ST, "2") }),
-            results("1000", "180", "1540", "128", "1540", "30,8") },
+            results("1000", "180", "1540", "97,2", "1540", "30,8") },
         { "MVA without reduction on 333,33",
             stItem({ BOX(txt_ValorUnitario, "333,33"), BOX(txt_IPI, "0"), BOX(txt_ICMS, "18"), BOX(txt_aliquota_MVA_ST, "37,5"),
                 BOX(txt_N23b_Aliq_FCP_ST, "2") }),
-            results("333,33", "60", "458,33", "31,67", "458,33", "9,17") },
+            results("333,33", "60", "458,33", "22,5", "458,33", "9,17") },
         { "MVA with reduction",
             stItem({ BOX(cbo_CRT, "3 - Regime Normal"), BOX(txt_PercentReducao, "10"), BOX(txt_IPI, "0"), BOX(txt_ICMS, "12"),
                 BOX(txt_aliquota_MVA_ST, "50") }),

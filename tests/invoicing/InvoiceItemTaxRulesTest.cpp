@@ -237,7 +237,8 @@ TEST(InvoiceItemImport, GrossedUpIcmsFromTheCustomsValue)
     runCases(
         {
             { "no reduction", with({}),
-                { SHOWS(txt_vl_II_Item, "140,00"), SHOWS(txt_BC_II_Item, "1000"), SHOWS(txt_ValorTotal, "1.140,00"),
+                // The item's value is the customs value; the duty is in the IPI base, not in it.
+                { SHOWS(txt_vl_II_Item, "140,00"), SHOWS(txt_BC_II_Item, "1000"), SHOWS(txt_ValorTotal, "1.000,00"),
                     SHOWS(txt_BC_IPI_Item, "1140"), SHOWS(txt_BC_PIS_Item, "1000"), SHOWS(txt_vl_BC_COFINS_Item, "1000"),
                     SHOWS(txt_vl_IPI_Item, "114,00"), SHOWS(txt_vl_PIS_Item, "21,00"), SHOWS(txt_vl_COFINS_Item, "96,50"),
                     SHOWS(txt_OutrosItem, "75,00"), SHOWS(txt_BaseCalcICMSItem, "1764,02"), SHOWS(txt_BaseCalcICMSItem_AntesRed, "1764,02"),

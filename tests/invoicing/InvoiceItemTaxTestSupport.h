@@ -1,5 +1,6 @@
 #pragma once
 
+#include "invoicing/InvoiceItemRecord.h"
 #include "invoicing/InvoiceItemStLookups.h"
 #include "invoicing/InvoiceItemTaxBoxes.h"
 
@@ -60,5 +61,14 @@ InvoiceItemTaxBoxes item(const std::vector<BoxText>& changes = {});
 
 // The same boxes with nothing filled but the header combos, the state and the NCM.
 InvoiceItemTaxBoxes emptyItem(const std::vector<BoxText>& changes = {});
+
+// A box the rules write or read and the item row's field that stores it.
+struct StoredBox {
+    const char* name;
+    Box box;
+    QString InvoiceItemRecord::*column;
+};
+// Every such box.
+[[nodiscard]] const std::vector<StoredBox>& storedBoxes();
 
 } // namespace invoicing::test

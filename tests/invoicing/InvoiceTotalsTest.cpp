@@ -57,12 +57,28 @@ protected:
         return totals(invoiceId);
     }
 
-    // 100,00 with IPI 10,00, freight 5,00, insurance 1,00, other 2,00, ST 3,00, discount 4,00.
-    static platform::ColumnValues standardValues()
+    // The situation codes the item's NF-e line is written with, and an ST rate: an ICMS
+    // situation whose line carries every ICMS figure (90) but the retained FCP-ST, IPI 50, PIS
+    // and COFINS 01.
+    platform::ColumnValues situations(const QString& icms = u"90"_s)
     {
-        return { { u"VALOR_SUBTOTAL"_s, schema_fixture::dec("100.00") }, { u"VALOR_IPI"_s, schema_fixture::dec("10.00") }, { u"VALOR_FRETE"_s, schema_fixture::dec("5.00") },
+        const auto code = [&](const QString& tax, const QString& value) {
+            return schema_fixture::upsert(db(), u"CST_"_s + tax, u"ID_CST_"_s + tax, u"COD_CST_"_s + tax, value);
+        };
+        return { { u"ID_CST_ICMS"_s, code(u"ICMS"_s, icms) }, { u"ID_CST_IPI"_s, code(u"IPI"_s, u"50"_s) },
+            { u"ID_CST_PIS"_s, code(u"PIS"_s, u"01"_s) }, { u"ID_CST_COFINS"_s, code(u"COFINS"_s, u"01"_s) },
+            { u"ALIQ_ICMS_ST"_s, schema_fixture::dec("18") } };
+    }
+
+    // 100,00 with IPI 10,00, freight 5,00, insurance 1,00, other 2,00, ST 3,00, discount 4,00.
+    platform::ColumnValues standardValues()
+    {
+        platform::ColumnValues values { { u"VALOR_SUBTOTAL"_s, schema_fixture::dec("100.00") }, { u"VALOR_IPI"_s, schema_fixture::dec("10.00") }, { u"VALOR_FRETE"_s, schema_fixture::dec("5.00") },
             { u"VALOR_SEGURO"_s, schema_fixture::dec("1.00") }, { u"VALOR_OUTRAS"_s, schema_fixture::dec("2.00") }, { u"VALOR_ICMS_ST"_s, schema_fixture::dec("3.00") },
             { u"VALOR_DESCONTO"_s, schema_fixture::dec("4.00") } };
+        const platform::ColumnValues codes = situations();
+        values.insert(values.end(), codes.begin(), codes.end());
+        return values;
     }
 
     qint64 m_number = 0;
@@ -110,14 +126,53 @@ TEST_F(InvoiceTotalsTest, InvoiceValueAndBillAmount)
     EXPECT_EQ(t[u"TT_VALOR_FATURA"_s], decimal("30"));
 }
 
-TEST_F(InvoiceTotalsTest, ImportInvoicesAreWorthTheirBasesBeforeReduction)
+// An import invoice is worth what its NF-e adds up to: the customs value, the duty, the IPI and
+// the customs charges with the AFRMM; neither its grossed-up ICMS base nor its ICMS, PIS and
+// COFINS.
+TEST_F(InvoiceTotalsTest, ImportInvoicesAreWorthWhatTheirItemsAddUpTo)
 {
     const qint64 import = invoice();
-    item(import, cfop(u"3102"_s, true), { { u"VALOR_SUBTOTAL"_s, schema_fixture::dec("1140.00") }, { u"VALOR_BC_ICMS_ANTES_REDUCAO"_s, schema_fixture::dec("1764.02") } });
+    platform::ColumnValues values { { u"VALOR_SUBTOTAL"_s, schema_fixture::dec("1000.00") }, { u"VALOR_BC_II"_s, schema_fixture::dec("1000.00") },
+        { u"VALOR_II"_s, schema_fixture::dec("140.00") }, { u"VALOR_IPI"_s, schema_fixture::dec("114.00") }, { u"VALOR_PIS"_s, schema_fixture::dec("21.00") },
+        { u"VALOR_COFINS"_s, schema_fixture::dec("96.50") }, { u"VALOR_OUTRAS"_s, schema_fixture::dec("75.00") },
+        { u"VALOR_BC_ICMS"_s, schema_fixture::dec("1764.02") }, { u"VALOR_ICMS"_s, schema_fixture::dec("317.52") },
+        { u"VALOR_BC_ICMS_ANTES_REDUCAO"_s, schema_fixture::dec("1764.02") } };
+    const platform::ColumnValues codes = situations(u"00"_s);
+    values.insert(values.end(), codes.begin(), codes.end());
+    item(import, cfop(u"3102"_s, true), values);
     item(import, cfop(u"5102"_s, true), { { u"VALOR_SUBTOTAL"_s, schema_fixture::dec("10.00") }, { u"VALOR_BC_ICMS_ANTES_REDUCAO"_s, schema_fixture::dec("1.50") } });
     const auto t = recompute(import);
-    EXPECT_EQ(t.at(u"TT_VALOR_NOTA"_s), decimal("1765.52"));
-    EXPECT_EQ(t.at(u"TT_VALOR_FATURA"_s), decimal("1765.52"));
+    EXPECT_EQ(t.at(u"TT_VALOR_II"_s), decimal("140"));
+    EXPECT_EQ(t.at(u"TT_VALOR_NOTA"_s), decimal("1339"));
+    EXPECT_EQ(t.at(u"TT_VALOR_FATURA"_s), decimal("1339"));
+}
+
+// A situation without own ICMS in its line (CST 41, CSOSN 102) adds none of the base and ICMS
+// it stores with the rate left in its box; the ST, with its FCP apart, and a relief count as
+// their lines carry them, and the invoice's value is the NF-e's sum of its totals.
+TEST_F(InvoiceTotalsTest, TheTotalsAreWhatTheItemsLinesCarry)
+{
+    const qint64 id = invoice();
+    const qint64 sale = cfop(u"5102"_s, true);
+    const auto line = [&](const QString& icms, platform::ColumnValues values) {
+        const platform::ColumnValues codes = situations(icms);
+        values.insert(values.end(), codes.begin(), codes.end());
+        values.push_back({ u"VALOR_BC_ICMS"_s, schema_fixture::dec("1000.00") });
+        values.push_back({ u"VALOR_ICMS"_s, schema_fixture::dec("180.00") });
+        values.push_back({ u"VALOR_SUBTOTAL"_s, schema_fixture::dec("1000.00") });
+        item(id, sale, values);
+    };
+    line(u"41"_s, { { u"ID_MOTIVO_ICMS_DESON"_s, 7 }, { u"ALIQ_ICMS"_s, schema_fixture::dec("12") }, { u"VALOR_ICMS_DESON"_s, schema_fixture::dec("70.00") } });
+    line(u"102"_s, {});
+    line(u"10"_s, { { u"VALOR_BC_ICMS_ST"_s, schema_fixture::dec("1540.00") }, { u"VALOR_ICMS_ST"_s, schema_fixture::dec("97.20") },
+                      { u"VALOR_FCP_ST"_s, schema_fixture::dec("30.80") } });
+    const auto t = recompute(id);
+    EXPECT_EQ(t.at(u"TT_BC_ICMS"_s), decimal("1000"));
+    EXPECT_EQ(t.at(u"TT_VALOR_ICMS"_s), decimal("180"));
+    EXPECT_EQ(t.at(u"TT_VALOR_ICMS_Deson"_s), decimal("70"));
+    EXPECT_EQ(t.at(u"TT_VALOR_ICMS_ST"_s), decimal("97.20"));
+    EXPECT_EQ(t.at(u"TT_VALOR_FCP_ST"_s), decimal("30.80"));
+    EXPECT_EQ(t.at(u"TT_VALOR_NOTA"_s), decimal("3058"));
 }
 
 // No item carries returned IPI, so a header total of it, written by another hand, is neither in
@@ -187,11 +242,14 @@ TEST_F(InvoiceTotalsTest, ApproximateTaxesCountOnlyUnderTheNormalRegime)
 TEST_F(InvoiceTotalsTest, ReliefBaseIsWhatWasSoldUpToTheLastRelievedItemInEntryOrder)
 {
     const platform::ColumnValues a { { u"VALOR_SUBTOTAL"_s, schema_fixture::dec("100.00") } };
+    const qint64 exempt = schema_fixture::upsert(db(), u"CST_ICMS"_s, u"ID_CST_ICMS"_s, u"COD_CST_ICMS"_s, u"40"_s);
     const platform::ColumnValues b { { u"VALOR_SUBTOTAL"_s, schema_fixture::dec("200.00") }, { u"VALOR_DESCONTO"_s, schema_fixture::dec("10.00") },
-        { u"ID_MOTIVO_ICMS_DESON"_s, 7 }, { u"ALIQ_ICMS"_s, schema_fixture::dec("12") }, { u"VALOR_ICMS_DESON"_s, schema_fixture::dec("14.00") } };
+        { u"ID_MOTIVO_ICMS_DESON"_s, 7 }, { u"ALIQ_ICMS"_s, schema_fixture::dec("12") }, { u"VALOR_ICMS_DESON"_s, schema_fixture::dec("14.00") },
+        { u"ID_CST_ICMS"_s, exempt } };
     const platform::ColumnValues c { { u"VALOR_SUBTOTAL"_s, schema_fixture::dec("50.00") } };
+    // Its relief is in its line all the same, so in the invoice's: not in the relief base.
     const platform::ColumnValues noRate { { u"VALOR_SUBTOTAL"_s, schema_fixture::dec("70.00") }, { u"ID_MOTIVO_ICMS_DESON"_s, 7 },
-        { u"ALIQ_ICMS"_s, schema_fixture::dec("0") }, { u"VALOR_ICMS_DESON"_s, schema_fixture::dec("9.00") } };
+        { u"ALIQ_ICMS"_s, schema_fixture::dec("0") }, { u"VALOR_ICMS_DESON"_s, schema_fixture::dec("9.00") }, { u"ID_CST_ICMS"_s, exempt } };
     const struct {
         const char* name;
         std::vector<platform::ColumnValues> items;
@@ -200,7 +258,7 @@ TEST_F(InvoiceTotalsTest, ReliefBaseIsWhatWasSoldUpToTheLastRelievedItemInEntryO
     } cases[] = {
         { "A, B, C", { a, b, c }, "290", "14" },
         { "B, A, C", { b, a, c }, "190", "14" },
-        { "a relief reason without ICMS rate", { a, noRate }, "0", "0" },
+        { "a relief reason without ICMS rate", { a, noRate }, "0", "9" },
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -224,13 +282,19 @@ TEST_F(InvoiceTotalsTest, SumsAreExactAndEveryColumnIsRebuilt)
         platform::ColumnValues values;
         for (const char* column : columns)
             values.push_back({ QString::fromLatin1(column), schema_fixture::dec(i == 2 ? "1234567.89" : "0.10") });
+        // The retained FCP-ST is the line of a situation taxed before (60); every other figure
+        // one of 90.
+        const platform::ColumnValues codes = situations(i == 0 ? u"60"_s : u"90"_s);
+        values.insert(values.end(), codes.begin(), codes.end());
         item(id, 0, values);
     }
     auto t = recompute(id);
     for (const char* column : { "TT_BC_ICMS", "TT_VALOR_ICMS", "TT_VALOR_FCP_UF_Dest", "TT_VALOR_ICMS_UF_Dest", "TT_VALOR_ICMS_UF_Remet",
-             "TT_BC_ICMS_ST", "TT_VALOR_ICMS_ST", "TT_VALOR_FRETE", "TT_VALOR_SEGURO", "TT_VALOR_DESCONTO", "TT_BC_II", "TT_VALOR_II",
-             "TT_BC_IPI", "TT_VALOR_IPI", "TT_BC_PIS", "TT_VALOR_PIS", "TT_BC_COFINS", "TT_VALOR_COFINS", "TT_OUTRAS", "TT_VALOR_FCP",
-             "TT_VALOR_FCP_ST", "TT_VALOR_FCP_ST_Ret", "TT_VALOR_PRODUTOS" })
+             "TT_BC_ICMS_ST", "TT_VALOR_ICMS_ST", "TT_VALOR_FCP", "TT_VALOR_FCP_ST" })
+        EXPECT_EQ(t[QString::fromLatin1(column)], decimal("1234567.99")) << column;
+    EXPECT_EQ(t[u"TT_VALOR_FCP_ST_Ret"_s], decimal("0.10"));
+    for (const char* column : { "TT_VALOR_FRETE", "TT_VALOR_SEGURO", "TT_VALOR_DESCONTO", "TT_BC_II", "TT_VALOR_II", "TT_BC_IPI",
+             "TT_VALOR_IPI", "TT_BC_PIS", "TT_VALOR_PIS", "TT_BC_COFINS", "TT_VALOR_COFINS", "TT_OUTRAS", "TT_VALOR_PRODUTOS" })
         EXPECT_EQ(t[QString::fromLatin1(column)], decimal("1234568.09")) << column;
 
     // Running it again, or after an item is deleted, rebuilds from the live items alone.

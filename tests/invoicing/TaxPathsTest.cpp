@@ -19,38 +19,8 @@ using platform::Decimal;
 
 namespace {
 
-using TaxBox = QString InvoiceItemTaxBoxes::*;
-using ItemTextBox = QString InvoiceItemRecord::*;
-
-struct StoredBox {
-    const char* name;
-    TaxBox box;
-    ItemTextBox column;
-};
-
-#define STORED(field)                                                                                                                      \
-    StoredBox                                                                                                                              \
-    {                                                                                                                                      \
-#field, &InvoiceItemTaxBoxes::field, &InvoiceItemRecord::field                                                                     \
-    }
-
-// The boxes the rules write or read that the item row stores.
-const std::vector<StoredBox>& storedBoxes()
-{
-    static const std::vector<StoredBox> boxes { STORED(txt_Qtde), STORED(txt_ValorUnitario), STORED(txt_ValorTotal),
-        STORED(txt_ValorDesconto_Item), STORED(txt_OutrosItem), STORED(txt_ValorFreteItem), STORED(txt_ValorSeguroItem),
-        STORED(txt_PercentReducao), STORED(txt_BaseCalcICMSItem), STORED(txt_ICMS), STORED(txt_ValICMSItem), STORED(txt_BC_IPI_Item),
-        STORED(txt_IPI), STORED(txt_vl_IPI_Item), STORED(txt_BC_PIS_Item), STORED(txt_PISItem), STORED(txt_vl_PIS_Item),
-        STORED(txt_vl_BC_COFINS_Item), STORED(txt_COFINSItem), STORED(txt_vl_COFINS_Item), STORED(txt_aliq_icms_SN),
-        STORED(txt_vl_cred_icms_SN), STORED(txt_Aliq_Deson_ICMS), STORED(txt_vl_icms_deson_item), STORED(txt_Valor_BC_ICMS_UF_Dest),
-        STORED(txt_aliq_fcp), STORED(txt_Valor_ICMS_FCP_UF_Dest), STORED(txt_Aliq_ICMS_InterEstadual), STORED(txt_Aliq_Inter_ICMS_UF_Dest),
-        STORED(txt_Aliq_Provisorio_Part_ICMS), STORED(txt_Valor_ICMS_InterUF_Dest), STORED(txt_Valor_ICMS_InterUF_Remet),
-        STORED(txt_N17b_Aliq_ICMS_FCP), STORED(txt_N17c_Val_ICMS_FCP), STORED(txt_aliquota_MVA_ST), STORED(txt_aliquota_Red_ST),
-        STORED(txt_CalcICMSSubstitItem), STORED(txt_ICMSSubs), STORED(txt_ValICMSSubstitItem), STORED(txt_N23a_vBC_FCP_ST),
-        STORED(txt_N23b_Aliq_FCP_ST), STORED(txt_N23d_VL_FCP_ST), STORED(txt_aliq_II_item), STORED(txt_vl_II_Item), STORED(txt_BC_II_Item),
-        STORED(txt_vl_desp_adu), STORED(txt_Valor_AFRMM), STORED(txt_BaseCalcICMSItem_AntesRed) };
-    return boxes;
-}
+using invoicing::test::StoredBox;
+using invoicing::test::storedBoxes;
 
 // Every box whose leaving runs something, as the trigger table lists them.
 const QStringList& domesticEvents()
@@ -115,7 +85,7 @@ std::vector<Family> families()
                 TYPED(txt_ValorUnitario, "1.000,00"), TYPED(txt_IPI, "10"), TYPED(txt_ICMS, "12"), TYPED(txt_ICMSSubs, "18"),
                 TYPED(txt_N23b_Aliq_FCP_ST, "2") },
             true, u"RJ"_s, u"Convenio 52/17"_s,
-            { SHOWS(txt_ValICMSItem, "132"), SHOWS(txt_CalcICMSSubstitItem, "1210"), SHOWS(txt_ValICMSSubstitItem, "110") } },
+            { SHOWS(txt_ValICMSItem, "132"), SHOWS(txt_CalcICMSSubstitItem, "1210"), SHOWS(txt_ValICMSSubstitItem, "85,8") } },
         { "ST MVA with reduction",
             { TYPED(txt_IPI, "0"), TYPED(txt_PISItem, "0"), TYPED(txt_COFINSItem, "0"), TYPED(cbo_CFOP_Item, "6102"),
                 TYPED(cbo_CRT, "3 - Regime Normal"), stNcm, TYPED(txt_Qtde, "1"), TYPED(txt_ValorUnitario, "1.000,00"),

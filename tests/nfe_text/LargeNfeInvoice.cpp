@@ -2,9 +2,12 @@
 
 #include "SchemaFixture.h"
 
+#include "invoicing/InvoiceTotals.h"
 #include "platform/data/Database.h"
 
 #include <QDir>
+
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 using schema_fixture::dec;
@@ -74,6 +77,9 @@ LargeNfeInvoice writeLargeNfeInvoice(platform::Database& db, int items)
                 {u"VALOR_UNITARIO"_s, dec("1.25")}, {u"VALOR_SUBTOTAL"_s, dec("2.50")}, {u"VALOR_BC_ICMS"_s, dec("2.50")},
                 {u"ALIQ_ICMS"_s, dec("18")}, {u"VALOR_ICMS"_s, dec("0.45")}, {u"EXCLUIDO"_s, false}});
     }
+    // The totals its items give, as every item save stores them.
+    if (!invoicing::InvoiceTotals::CALCULA_VALOR_TOTAL_NOTA_FISCAL(db, invoice.companyId, invoice.invoiceId))
+        throw std::logic_error("the large invoice's totals were not stored");
     return invoice;
 }
 

@@ -3,8 +3,11 @@
 #include "SchemaFixture.h"
 #include "TestDatabase.h"
 
+#include "invoicing/InvoiceTotals.h"
 #include "platform/data/Database.h"
 #include "platform/text/Windows1252.h"
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
@@ -66,6 +69,13 @@ QStringList NfeFixture::generate(nfe_text::NfeLayout layout)
 void NfeFixture::set(const QString& table, const QString& key, qint64 id, const QString& column, const QVariant& value)
 {
     db().update(table, key, id, {{column, value}});
+}
+
+void NfeFixture::refreshTotals()
+{
+    const QVariant billed = db().scalar(u"SELECT TT_VALOR_FATURA FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, {kInvoiceId});
+    ASSERT_TRUE(invoicing::InvoiceTotals::CALCULA_VALOR_TOTAL_NOTA_FISCAL(db(), companyId, kInvoiceId));
+    set(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, kInvoiceId, u"TT_VALOR_FATURA"_s, billed);
 }
 
 qint64 NfeFixture::code(const QString& table, const QString& key, const QString& column, const QString& value)
@@ -171,7 +181,7 @@ void NfeFixture::writeItems()
     }
 
     const platform::ColumnValues common {{u"ID_NOTA_FISCAL_SAIDA"_s, kInvoiceId}, {u"ID_Unidade"_s, unit},
-        {u"ID_ORIGEM"_s, origin}, {u"ID_ESTOQUE_DEPOSITO"_s, 1}, {u"ID_CELI"_s, celi}, {u"EXCLUIDO"_s, false}};
+        {u"ID_ORIGEM"_s, origin}, {u"ID_ESTOQUE_DEPOSITO"_s, 1}, {u"ID_CELI"_s, celi}, {u"ID_CRT"_s, 3}, {u"EXCLUIDO"_s, false}};
     const auto item = [&](platform::ColumnValues values) {
         values.insert(values.begin(), common.begin(), common.end());
         return d.insert(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, values);

@@ -36,6 +36,9 @@ public:
     QStringList generate(const nfe_text::NfeRunOptions& options, RecordingQuestions& questions, const QString& key = {});
     QStringList generate(nfe_text::NfeLayout layout = nfe_text::NfeLayout::Current);
 
+    // Works the invoice's totals out again from its items, as every item save does, keeping
+    // what the invoice bills (TT_VALOR_FATURA) as the test left it.
+    void refreshTotals();
     // Changes one column of a row.
     void set(const QString& table, const QString& key, qint64 id, const QString& column, const QVariant& value);
     // A reference row's key by its code (added when missing).

@@ -38,8 +38,10 @@ void check(const std::vector<Case>& cases)
         SCOPED_TRACE(c.why);
         NfeFixture f;
         c.change(f);
-        const QStringList lines = f.generate(c.layout);
-        ASSERT_FALSE(lines.isEmpty());
+        f.refreshTotals();
+        RecordingQuestions questions;
+        const QStringList lines = f.generate(f.options(c.layout), questions);
+        ASSERT_FALSE(lines.isEmpty()) << questions.noticeTexts().join(u"\n"_s).toStdString();
         for (const auto& [record, expected] : c.expected)
             EXPECT_EQ(records(lines, record), expected) << record.toStdString();
     }
@@ -163,6 +165,8 @@ TEST(NfeRecordGroupsTest, ItemProductRecords)
                 setItem(f, 1, u"IND_TOT_FAZ_PARTE"_s, false);
                 setItem(f, 1, u"N_PED_COMPRA_CLI"_s, u"PC-77"_s);
                 setItem(f, 1, u"VALOR_UNITARIO"_s, dec("45.123456789"));
+                // The product's value is its quantity times its unit value, as the file's reader checks.
+                setItem(f, 1, u"VALOR_SUBTOTAL"_s, dec("451.23"));
                 setItem(f, 1, u"Escala_Irrelevante"_s, true);
                 setItem(f, 1, u"Escala_CNPJ_Fabricante"_s, u"11.222.333/0001-81"_s);
                 setItem(f, 1, u"Rastreio_Numero"_s, u"L123"_s);
@@ -173,7 +177,7 @@ TEST(NfeRecordGroupsTest, ItemProductRecords)
             },
             {{u"I"_s,
                 {u"I|PAR-M8|SEM GTIN|PARAFUSO SEXTAVADO M8|73181500||6101|UN|100.0000|2.50|250.00|SEM GTIN|UN|100.0000|2.50|||||1||||"_s,
-                    u"I|1002|SEM GTIN|VALVULA ESFERA 1/2 POL|84818099||6401|UN|10.0000|45.12345679|450.00|SEM GTIN|UN|10.0000|"
+                    u"I|1002|SEM GTIN|VALVULA ESFERA 1/2 POL|84818099||6401|UN|10.0000|45.12345679|451.23|SEM GTIN|UN|10.0000|"
                     u"45.12345679|15.50||0.01||0|PC-77|||"_s,
                     u"I|1003|SEM GTIN|ANEL DE VEDACAO 20MM|40169300||6101|UN|3.0000|19.90|59.70|SEM GTIN|UN|3.0000|19.90|||||1||||"_s}},
                 {u"I05c"_s, {u"I05c|2803800|N|11222333000181||"_s}},
@@ -214,7 +218,7 @@ TEST(NfeRecordGroupsTest, ImportDeclarationsFollowTheirItem)
 TEST(NfeRecordGroupsTest, IcmsVariantsAreChosenByTheWholeCode)
 {
     check({
-        {"41 gives N06", [](NfeFixture& f) { setIcmsCode(f, 0, u"41"_s); }, {{u"N06"_s, {u"N06|0|41|||"_s}}}},
+        {"41 gives N06", [](NfeFixture& f) { setIcmsCode(f, 0, u"41"_s); }, {{u"N06"_s, {u"N06|0|41||||"_s}}}},
         {"41?? gives N10b",
             [](NfeFixture& f) {
                 setIcmsCode(f, 0, u"41??"_s);
@@ -235,7 +239,7 @@ TEST(NfeRecordGroupsTest, IcmsVariantsAreChosenByTheWholeCode)
                 setItem(f, 0, u"ALIQ_FCP_ICMS"_s, dec("2"));
                 setItem(f, 0, u"VALOR_FCP_ICMS"_s, dec("5"));
             },
-            {{u"N04"_s, {u"N04|0|20|3|0.00|250.00|12.00|30.00|250.00|2.00|5.00|||"_s}}}},
+            {{u"N04"_s, {u"N04|0|20|3|0.00|250.00|12.00|30.00|250.00|2.00|5.00||||"_s}}}},
         {"102 gives N10d", [](NfeFixture& f) { setIcmsCode(f, 2, u"102"_s); }, {{u"N10d"_s, {u"N10d|0|102|"_s}}}},
         {"interstate sale to a non-contributor gives NA",
             [](NfeFixture& f) {
@@ -267,6 +271,8 @@ TEST(NfeRecordGroupsTest, IpiAndImportTax)
             [](NfeFixture& f) {
                 setItem(f, 0, u"ID_CST_IPI"_s, f.code(u"CST_IPI"_s, u"ID_CST_IPI"_s, u"COD_CST_IPI"_s, u"03"_s));
                 setItem(f, 1, u"ID_CST_IPI"_s, f.code(u"CST_IPI"_s, u"ID_CST_IPI"_s, u"COD_CST_IPI"_s, u"40"_s));
+                // An IPI value the file cannot carry would stop it (its sums would not add up).
+                setItem(f, 1, u"VALOR_IPI"_s, dec("0"));
             },
             {{u"O08"_s, {u"O08|03|"_s, u"O08|53|"_s}}, {u"O07"_s, {}}}},
         {"import tax, none without a base",
@@ -333,7 +339,7 @@ TEST(NfeRecordGroupsTest, TransportBillingAndClosing)
         {"discount, a zero title, a cancelled title, change and other means",
             [](NfeFixture& f) {
                 f.set(kInvoice, kInvoiceKey, 42, u"TT_VALOR_FATURA"_s, dec("131072.01"));
-                f.set(kInvoice, kInvoiceKey, 42, u"TT_VALOR_DESCONTO"_s, dec("50"));
+                setItem(f, 0, u"VALOR_DESCONTO"_s, dec("50"));
                 f.set(kInvoice, kInvoiceKey, 42, u"TT_VALOR_TROCO"_s, dec("3.15"));
                 f.set(kInvoice, kInvoiceKey, 42, u"MEIO_PAGAMENTO"_s, u"99 - Outros"_s);
                 f.set(kInvoice, kInvoiceKey, 42, u"MEIO_PAGAMENTO_DESCRICAO"_s, u"Permuta: peças & serviços"_s);

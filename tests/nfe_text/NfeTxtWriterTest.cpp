@@ -313,7 +313,11 @@ TEST_F(NfeTxtWriterTest, InstalmentsThatDoNotAddUpToTheBillStopTheRunBeforeItsDi
         {"a surcharge and a discount",
             [&](NfeFixture& f) {
                 surchargeTerms(f);
-                f.set(invoice, invoiceKey, 42, u"TT_VALOR_DESCONTO"_s, amount("10.00"));
+                // A discount the other charges of the item make up for: the invoice's value stays.
+                for (const char* column : {"VALOR_DESCONTO", "VALOR_OUTRAS"})
+                    f.set(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, f.itemIds[0], QString::fromLatin1(column),
+                        amount("10.00"));
+                f.refreshTotals();
                 f.set(titles, key, f.titleIds[0], u"Valor_Final"_s, amount("457.39"));
                 f.set(titles, key, f.titleIds[1], u"Valor_Final"_s, amount("457.40"));
             },
@@ -505,6 +509,7 @@ TEST_F(NfeTxtWriterTest, ControlCharactersAndPerUnitRatesKeepEveryFieldTrue)
     setItem(u"QUANT_UNID_IPI"_s, decimal("12.5"));
     setItem(u"VALOR_UNID_IPI"_s, decimal("0.1234"));
     setItem(u"VALOR_IPI"_s, decimal("1.54"));
+    fixture.refreshTotals();
 
     const QStringList lines = fixture.generate();
     keepArtifact(fixture.outputPath(), "fixture_controles.txt");
@@ -603,6 +608,7 @@ TEST(FileQuantities, NfeQuantityBasesKeepTheirFourPlaces)
             setItem(2, QString::fromLatin1(column), rate);
         for (const char* column : {"VALOR_PIS", "VALOR_COFINS"})
             setItem(2, QString::fromLatin1(column), value);
+        fixture.refreshTotals();
 
         RecordingQuestions questions;
         const QStringList lines = fixture.generate(fixture.options(layout), questions);
