@@ -56,7 +56,8 @@ public:
     // The whole chain: a value change, a quantity change, a CFOP pick, a sales-order line.
     [[nodiscard]] static std::vector<InvoiceItemTaxStep> wholeChain();
     // The trigger table: what runs when the box of that name is left (nothing for a box
-    // that triggers nothing). The program's own writes into boxes trigger nothing.
+    // that triggers nothing). The program's own writes into boxes trigger nothing. A base or a
+    // tax left empty is no figure: the item's whole chain (an import's module) works it out.
     [[nodiscard]] static std::vector<InvoiceItemTaxStep> stepsOnLeaving(const QString& box, const InvoiceItemTaxBoxes& b);
     void run(const std::vector<InvoiceItemTaxStep>& steps, InvoiceItemTaxBoxes& b);
 
