@@ -57,7 +57,7 @@ struct Change {
 #define CHANGE(field, text)                                                                                                                \
     Change                                                                                                                                 \
     {                                                                                                                                      \
-        #field, &InvoiceItemTaxBoxes::field, text                                                                                          \
+#field, &InvoiceItemTaxBoxes::field, text                                                                                          \
     }
 
 // The change typed and its box left as the window leaves it: a figure typed stays typed.
@@ -101,8 +101,8 @@ TEST(IcmsCarriedFigures, PisAndCofinsBasesLeaveOutTheIcmsShown)
         { "final consumer, IPI rate changed to 5 %", "120,00", plus(kFinalConsumer, { BOX(txt_IPI, "10") }), CHANGE(txt_IPI, "5"), "6" },
         { "CST 00 leaves its ICMS out", "100,00", { BOX(cbo_CST_ICMS, "00 - Tributada integralmente") } },
         { "CST 41 carries no ICMS", "100,00", { BOX(cbo_CST_ICMS, "41 - Não tributada") }, std::nullopt, "0", nullptr, nullptr, false },
-        { "CST 41 with the ICMS typed", "100,00", { BOX(cbo_CST_ICMS, "41 - Não tributada") }, CHANGE(txt_ValICMSItem, "15"), "0",
-            nullptr, "15", false },
+        { "CST 41 with the ICMS typed", "100,00", { BOX(cbo_CST_ICMS, "41 - Não tributada") }, CHANGE(txt_ValICMSItem, "15"), "0", nullptr,
+            "15", false },
         { "CST 30 carries none", "100,00",
             { BOX(cbo_CST_ICMS, "30 - Isenta ou não tributada e com cobrança do ICMS por substituição tributária") }, std::nullopt, "0",
             nullptr, nullptr, false },
@@ -226,13 +226,12 @@ TEST(StoredTypedFigures, TheFiguresTheRulesDoNotGiveAreTheTypedOnes)
         QStringList found;
     } cases[] = {
         { "nothing typed", rates, {}, {} },
-        { "nothing typed, bases of four places", plus(rates, { BOX(txt_ValorUnitario, "123,45"), BOX(txt_PercentReducao, "10") }), {},
-            {} },
+        { "nothing typed, bases of four places", plus(rates, { BOX(txt_ValorUnitario, "123,45"), BOX(txt_PercentReducao, "10") }), {}, {} },
         { "nothing typed, a final consumer", plus(rates, kFinalConsumer), {}, {} },
         { "the ICMS base typed", rates, { CHANGE(txt_BaseCalcICMSItem, "80") }, { u"txt_BaseCalcICMSItem"_s } },
         { "ICMS base, ICMS, IPI, PIS and COFINS values typed", rates,
-            { CHANGE(txt_BaseCalcICMSItem, "80"), CHANGE(txt_ValICMSItem, "15"), CHANGE(txt_vl_IPI_Item, "3"),
-                CHANGE(txt_vl_PIS_Item, "2"), CHANGE(txt_vl_COFINS_Item, "9") },
+            { CHANGE(txt_BaseCalcICMSItem, "80"), CHANGE(txt_ValICMSItem, "15"), CHANGE(txt_vl_IPI_Item, "3"), CHANGE(txt_vl_PIS_Item, "2"),
+                CHANGE(txt_vl_COFINS_Item, "9") },
             { u"txt_vl_IPI_Item"_s, u"txt_BaseCalcICMSItem"_s, u"txt_ValICMSItem"_s, u"txt_vl_PIS_Item"_s, u"txt_vl_COFINS_Item"_s } },
         { "a final consumer's IPI value typed", plus(rates, kFinalConsumer), { CHANGE(txt_vl_IPI_Item, "3") }, { u"txt_vl_IPI_Item"_s } },
         { "the PIS base typed", rates, { CHANGE(txt_BC_PIS_Item, "50") }, { u"txt_BC_PIS_Item"_s } },

@@ -68,6 +68,34 @@ TEST_F(IcmsCarriedFigures, PisAndCofinsBasesLeaveOutTheIcmsShown)
     }
 }
 
+// The item's situation picked as one whose line carries no own ICMS (CST 41) and the box left: the
+// PIS and COFINS bases leave no ICMS out, though the ICMS stays in its box; picked back to CST 00,
+// they leave it out again.
+TEST_F(IcmsCarriedFigures, ASituationWithoutOwnIcmsLeavesNoneOut)
+{
+    openItemOfTheOrder();
+    ASSERT_FALSE(HasFatalFailure());
+    typeOver(u"txt_COFINSItem"_s, u"7,6"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    const Decimal line = shown("txt_ValorTotal");
+    const Decimal icms = percentOf(dec("18"), line);
+    for (const auto& [situation, excluded] :
+        { std::pair { "41 - Não tributada", Decimal() }, std::pair { "00 - Tributada integralmente", icms } }) {
+        SCOPED_TRACE(situation);
+        testing_support::pickFromList(combo(u"cbo_CST_ICMS"_s), QString::fromUtf8(situation));
+        clickInto(u"txt_ValorSeguroItem"_s);
+        const Decimal base = line - excluded;
+        for (const Figure& figure :
+            std::vector<Figure> { { "txt_ValICMSItem", "VALOR_ICMS", icms }, { "txt_BC_PIS_Item", "VALOR_BC_PIS", base },
+                { "txt_vl_PIS_Item", "VALOR_PIS", percentOf(dec("1.65"), base) }, { "txt_vl_BC_COFINS_Item", "VALOR_BC_COFINS", base },
+                { "txt_vl_COFINS_Item", "VALOR_COFINS", percentOf(dec("7.6"), base) } })
+            EXPECT_EQ(shown(figure.box), figure.value) << figure.box << " shown";
+    }
+    const auto row = saveItem();
+    ASSERT_TRUE(row.has_value()) << "no item stored";
+    EXPECT_EQ(row->decimal(u"VALOR_BC_PIS"_s), line - icms);
+}
+
 // An item under substitution (MVA 40, ST 18 %) under the normal regime, its own ICMS base typed as
 // 20: for a customer in the company's state and in another, the substitution's base is the
 // operation's (the line and its IPI, raised by the margin) and the substitution its ICMS less the

@@ -49,8 +49,8 @@ protected:
             testing_support::pickFromList(combo(u"cbo_consumidor_final"_s), operation);
             testing_support::click(window(), u"cmd_SalvarNF"_s);
             ASSERT_TRUE(messageTexts().contains(u"Salvo com Sucesso!"_s)) << messageTexts().join(u'|').toStdString();
-            ASSERT_EQ(db().scalar(u"SELECT CONSUMIDOR_FINAL FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { m_invoice }),
-                operation);
+            ASSERT_EQ(
+                db().scalar(u"SELECT CONSUMIDOR_FINAL FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { m_invoice }), operation);
         }
         ASSERT_TRUE(testing_support::clickTab(window(), u"SSTab1"_s, u"Itens"_s));
         testing_support::click(window(), u"cmd_AdicionarItens"_s);

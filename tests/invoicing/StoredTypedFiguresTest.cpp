@@ -74,11 +74,11 @@ protected:
         openItemOfTheOrder();
         if (HasFatalFailure())
             return 0;
-        const std::pair<const char*, const char*> codes[] = { { "cbo_CRT", "3 - Regime Normal" },
-            { "cbo_OrigemMP", "0 - Nacional, exceto as indicadas nos códigos 3, 4, 5 e 8" },
-            { "cbo_CST_ICMS", "00 - Tributada integralmente" }, { "cbo_CST_IPI", "50 - Saída tributada" }, { "cbo_CELI", "999" },
-            { "cbo_CST_PIS", "01 - Operação Tributável com Alíquota Básica" },
-            { "cbo_CST_COFINS", "01 - Operação Tributável com Alíquota Básica" } };
+        const std::pair<const char*, const char*> codes[]
+            = { { "cbo_CRT", "3 - Regime Normal" }, { "cbo_OrigemMP", "0 - Nacional, exceto as indicadas nos códigos 3, 4, 5 e 8" },
+                  { "cbo_CST_ICMS", "00 - Tributada integralmente" }, { "cbo_CST_IPI", "50 - Saída tributada" }, { "cbo_CELI", "999" },
+                  { "cbo_CST_PIS", "01 - Operação Tributável com Alíquota Básica" },
+                  { "cbo_CST_COFINS", "01 - Operação Tributável com Alíquota Básica" } };
         for (const auto& [name, code] : codes)
             testing_support::pickFromList(combo(QString::fromLatin1(name)), QString::fromUtf8(code));
         typeInCombo(u"cbo_NCM"_s, kNcm);
@@ -86,8 +86,8 @@ protected:
             enter(box, typed);
         const auto row = saveItem();
         EXPECT_TRUE(row.has_value()) << "no item stored";
-        return db().scalar(u"SELECT MAX(ID_NOTA_FISCAL_SAIDA_ITEM) FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA = ?"_s,
-                       { m_invoice })
+        return db()
+            .scalar(u"SELECT MAX(ID_NOTA_FISCAL_SAIDA_ITEM) FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { m_invoice })
             .toLongLong();
     }
 
