@@ -52,6 +52,8 @@ void InvoiceItemCfopDefaults::cbo_CFOP_Item_Click(platform::Database& db, qint64
 {
     s.ID_CFOP_Sel = idCfop ? *idCfop : b.cbo_CFOP_Item.isEmpty() ? 0 : common::RETORNA_ID_CFOP(db, b.cbo_CFOP_Item);
     CARREGA_DADOS_CFOP(db, idEmpresa, s, b, rules);
+    // The item shows the CFOP's ICMS situation: the chain works the PIS and COFINS bases out under it.
+    b.cbo_CST_ICMS = s.cbo_CST_ICMS;
     // Sales to the Zona Franca de Manaus carry a 7 % relief.
     if (b.cbo_CFOP_Item == u"6109"_s || b.cbo_CFOP_Item == u"6110"_s) {
         b.txt_Aliq_Deson_ICMS = u"7"_s;

@@ -109,10 +109,12 @@ void convenio5217(InvoiceItemTaxBoxes& b, const StInputs& in)
     fcpSt(b, in);
 }
 
-// The ST base: the entry base plus IPI, raised by the MVA (rounded to cents on its own).
-Decimal mvaBase(const StInputs& in, const Decimal& entry)
+// The ST base: the operation's value (the line with its charges) plus IPI, raised by the MVA
+// (rounded to cents on its own). The own ICMS's reduction or a base the clerk typed changes
+// only the own ICMS the substitution deducts.
+Decimal mvaBase(const StInputs& in)
 {
-    const Decimal withIpi = entry + in.ipi;
+    const Decimal withIpi = in.gross + in.ipi;
     return common::exactPercentOf(in.m, withIpi).rounded(2) + withIpi;
 }
 
@@ -135,7 +137,7 @@ void InvoiceItemIcmsSt::mvaWithReduction(InvoiceItemTaxBoxes& b)
     if (!in)
         return;
     const Decimal own = ownIcms(b, *in, common::exactPercentOf(kStHundred - in->r, in->gross));
-    stOnBase(b, *in, mvaBase(*in, in->gross), own);
+    stOnBase(b, *in, mvaBase(*in), own);
 }
 
 void InvoiceItemIcmsSt::mvaWithoutReduction(InvoiceItemTaxBoxes& b)
@@ -143,12 +145,8 @@ void InvoiceItemIcmsSt::mvaWithoutReduction(InvoiceItemTaxBoxes& b)
     const auto in = inputs(b);
     if (!in)
         return;
-    // The own ICMS base is the entry of the substitution: a base the clerk typed is both.
-    const Decimal entry = b.typedFigures.contains(u"txt_BaseCalcICMSItem"_s)
-        ? read(b.txt_BaseCalcICMSItem).value_or(b.Base_Calculo_Item)
-        : b.Base_Calculo_Item;
-    const Decimal own = ownIcms(b, *in, entry);
-    stOnBase(b, *in, mvaBase(*in, entry.isZero() ? in->gross : entry), own);
+    const Decimal own = ownIcms(b, *in, b.Base_Calculo_Item);
+    stOnBase(b, *in, mvaBase(*in), own);
     if (in->f.isZero() || isEmpty(b.txt_N23b_Aliq_FCP_ST))
         b.txt_N23a_vBC_FCP_ST = u"0,00"_s;
 }

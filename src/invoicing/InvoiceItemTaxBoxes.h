@@ -20,6 +20,8 @@ struct InvoiceItemTaxBoxes {
     QString cbo_CRT;
     QString cbo_NCM;
     QString cbo_mod_BC_ICMS_ST;
+    // The ICMS situation (CST or CSOSN): whether the item's line carries an own ICMS.
+    QString cbo_CST_ICMS;
     bool chk_NFe_Destinada_Industrializacao = false;
 
     // Values.

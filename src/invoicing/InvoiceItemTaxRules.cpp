@@ -82,6 +82,37 @@ bool noIcms(const InvoiceItemTaxBoxes& b)
     return b.txt_ICMS == u"0"_s || isEmpty(b.txt_ICMS);
 }
 
+// Whether the item's line carries an own ICMS: not under an exempt, untaxed or suspended
+// situation, nor one whose ICMS the substitution charged (CST 30, 40, 41, 50, 60), nor under the
+// Simples Nacional's codes but 900. An item without a code carries the ICMS its boxes show.
+bool carriesOwnIcms(const InvoiceItemTaxBoxes& b)
+{
+    static const QStringList none { u"30"_s, u"40"_s, u"41"_s, u"50"_s, u"60"_s, u"101"_s, u"102"_s, u"103"_s, u"201"_s, u"202"_s,
+        u"203"_s, u"300"_s, u"400"_s, u"500"_s };
+    return !none.contains(b.cbo_CST_ICMS.section(u'-', 0, 0).trimmed());
+}
+
+// PIS and COFINS are taken on the working base less the ICMS the item carries: the one its box
+// shows, typed or worked out, and none where its situation carries no own ICMS. An import's are
+// its customs value.
+void excludeCarriedIcms(InvoiceItemTaxBoxes& b)
+{
+    if (b.cbo_CFOP_Item.startsWith(u'3'))
+        return;
+    Decimal base = InvoiceItemTaxRules::workingBase(b);
+    if (carriesOwnIcms(b)) {
+        const auto icms = read(b.txt_ValICMSItem);
+        if (!icms)
+            return;
+        base = base - *icms;
+    }
+    // A rate of "0" keeps its base zeroed.
+    if (b.txt_PISItem != u"0"_s)
+        workOut(b, b.txt_BC_PIS_Item, u"txt_BC_PIS_Item"_s, plain(base));
+    if (b.txt_COFINSItem != u"0"_s)
+        workOut(b, b.txt_vl_BC_COFINS_Item, u"txt_vl_BC_COFINS_Item"_s, plain(base));
+}
+
 // Zona Franca de Manaus: the ICMS is relieved and the bases are written zero.
 bool relief(const InvoiceItemTaxBoxes& b)
 {
@@ -139,10 +170,11 @@ void InvoiceItemTaxRules::CALCULA_BASE_ITENS(InvoiceItemTaxBoxes& b) const
         b.Base_Calculo_Item = read(money4(base - common::exactPercentOf(*r, base))).value_or(Decimal());
     }
 
-    // PIS and COFINS are taken on the working base less the ICMS at the item's rate.
+    // PIS and COFINS are taken on the working base less the ICMS at the item's rate, until the
+    // ICMS step takes off the ICMS the item then carries.
     const auto icms = read(b.txt_ICMS);
     Decimal pisCofinsBase = b.Base_Calculo_Item;
-    if (!isEmpty(b.txt_ICMS) && positive(icms))
+    if (carriesOwnIcms(b) && !isEmpty(b.txt_ICMS) && positive(icms))
         pisCofinsBase = b.Base_Calculo_Item - common::exactPercentOf(*icms, b.Base_Calculo_Item);
     workOut(b, b.txt_BC_PIS_Item, u"txt_BC_PIS_Item"_s, plain(pisCofinsBase));
     workOut(b, b.txt_vl_BC_COFINS_Item, u"txt_vl_BC_COFINS_Item"_s, plain(pisCofinsBase));
@@ -215,6 +247,7 @@ void InvoiceItemTaxRules::CALCULA_ICMS_ITEM(InvoiceItemTaxBoxes& b)
         b.txt_ValICMSItem = kZero2;
         b.Base_Calculo_Item = Decimal();
         CALCULA_ICMS_ST_ITEM(b);
+        excludeCarriedIcms(b);
         return;
     }
 
@@ -284,6 +317,8 @@ void InvoiceItemTaxRules::CALCULA_ICMS_ITEM(InvoiceItemTaxBoxes& b)
     }
 
     CALCULA_ICMS_ST_ITEM(b);
+    if (!relieved)
+        excludeCarriedIcms(b);
 }
 
 void InvoiceItemTaxRules::CALCULA_ICMS_ST_ITEM(InvoiceItemTaxBoxes& b)
@@ -409,23 +444,51 @@ Decimal InvoiceItemTaxRules::workingBase(const InvoiceItemTaxBoxes& b)
 
 namespace {
 
-// A typed base with the box of the rate its step zeroes it by and the tax worked out on it.
+// A typed base with the box of the rate its step zeroes it by and the tax worked out on it, in
+// the order the chain works them out.
 struct TypedBase {
     QString base;
+    QString InvoiceItemTaxBoxes::*baseText;
     QString rate;
     QString InvoiceItemTaxBoxes::*rateText;
     QString tax;
+    QString InvoiceItemTaxBoxes::*taxText;
 };
 
 const std::vector<TypedBase>& typedBases()
 {
+    using B = InvoiceItemTaxBoxes;
     static const std::vector<TypedBase> bases = {
-        { u"txt_BC_IPI_Item"_s, u"txt_IPI"_s, &InvoiceItemTaxBoxes::txt_IPI, u"txt_vl_IPI_Item"_s },
-        { u"txt_BaseCalcICMSItem"_s, u"txt_ICMS"_s, &InvoiceItemTaxBoxes::txt_ICMS, u"txt_ValICMSItem"_s },
-        { u"txt_BC_PIS_Item"_s, u"txt_PISItem"_s, &InvoiceItemTaxBoxes::txt_PISItem, u"txt_vl_PIS_Item"_s },
-        { u"txt_vl_BC_COFINS_Item"_s, u"txt_COFINSItem"_s, &InvoiceItemTaxBoxes::txt_COFINSItem, u"txt_vl_COFINS_Item"_s },
+        { u"txt_BC_IPI_Item"_s, &B::txt_BC_IPI_Item, u"txt_IPI"_s, &B::txt_IPI, u"txt_vl_IPI_Item"_s, &B::txt_vl_IPI_Item },
+        { u"txt_BaseCalcICMSItem"_s, &B::txt_BaseCalcICMSItem, u"txt_ICMS"_s, &B::txt_ICMS, u"txt_ValICMSItem"_s, &B::txt_ValICMSItem },
+        { u"txt_BC_PIS_Item"_s, &B::txt_BC_PIS_Item, u"txt_PISItem"_s, &B::txt_PISItem, u"txt_vl_PIS_Item"_s, &B::txt_vl_PIS_Item },
+        { u"txt_vl_BC_COFINS_Item"_s, &B::txt_vl_BC_COFINS_Item, u"txt_COFINSItem"_s, &B::txt_COFINSItem, u"txt_vl_COFINS_Item"_s,
+            &B::txt_vl_COFINS_Item },
     };
     return bases;
+}
+
+// The text of a typeable figure's box; nothing for another box.
+const QString* figureText(const QString& box, const InvoiceItemTaxBoxes& b)
+{
+    for (const TypedBase& typed : typedBases()) {
+        if (box == typed.base)
+            return &(b.*typed.baseText);
+        if (box == typed.tax)
+            return &(b.*typed.taxText);
+    }
+    return nullptr;
+}
+
+// What a base is worked out from besides the line and its own rate: a final consumer's ICMS
+// base from the IPI, the PIS and COFINS bases from the ICMS the item carries and its situation.
+QStringList baseInputs(const TypedBase& typed, const InvoiceItemTaxBoxes& b)
+{
+    if (typed.base == u"txt_BaseCalcICMSItem"_s && b.cbo_consumidor_final == u"1 - Consumidor Final"_s)
+        return { u"txt_vl_IPI_Item"_s };
+    if (typed.base == u"txt_BC_PIS_Item"_s || typed.base == u"txt_vl_BC_COFINS_Item"_s)
+        return { u"txt_ValICMSItem"_s, u"cbo_CST_ICMS"_s };
+    return {};
 }
 
 bool baseWorkedOutFrom(const TypedBase& typed, const QString& changed, const InvoiceItemTaxBoxes& b)
@@ -437,13 +500,11 @@ bool baseWorkedOutFrom(const TypedBase& typed, const QString& changed, const Inv
     // A rate of "0" (the ICMS's empty as well) zeroes its base.
     if (changed == typed.rate)
         return typed.base == u"txt_BaseCalcICMSItem"_s ? noIcms(b) : b.*typed.rateText == u"0"_s;
-    // PIS and COFINS are taken on the working base less the ICMS at the item's rate.
-    if (changed == u"txt_ICMS"_s)
-        return typed.base == u"txt_BC_PIS_Item"_s || typed.base == u"txt_vl_BC_COFINS_Item"_s;
-    // A final consumer's ICMS base includes the IPI.
-    if (typed.base == u"txt_BaseCalcICMSItem"_s && b.cbo_consumidor_final == u"1 - Consumidor Final"_s)
-        return changed == u"txt_IPI"_s || changed == u"txt_BC_IPI_Item"_s || changed == u"txt_vl_IPI_Item"_s;
-    return false;
+    // A figure it is worked out from changed, or anything that figure is worked out from.
+    const QStringList inputs = baseInputs(typed, b);
+    return std::ranges::any_of(inputs, [&](const QString& input) {
+        return input == changed || InvoiceItemTaxRules::workedOutFrom(input, changed, b);
+    });
 }
 
 } // namespace
@@ -466,6 +527,43 @@ bool InvoiceItemTaxRules::workedOutFrom(const QString& figure, const QString& ch
     return false;
 }
 
+QStringList InvoiceItemTaxRules::typedFiguresOf(const InvoiceItemTaxBoxes& stored)
+{
+    // Runs of its own: their warnings were the stored item's, never the clerk's.
+    InvoiceItemTaxRules rules(m_lookups);
+    const std::vector<InvoiceItemTaxStep> chain
+        = stored.cbo_CFOP_Item.startsWith(u'3') ? std::vector { InvoiceItemTaxStep::MODULO_NOTA_IMPORTACAO } : wholeChain();
+    QStringList typed;
+    // Each run keeps the figures found typed so far, so a tax worked out from a typed base, or a
+    // PIS base less a typed ICMS, is found worked out: one more found per run, in the chain's order.
+    for (;;) {
+        InvoiceItemTaxBoxes given = stored;
+        given.typedFigures = typed;
+        rules.run(chain, given);
+        const auto differs = [&](const QString& box) {
+            const QString& shown = *figureText(box, stored);
+            const auto figure = read(shown);
+            const auto worked = read(*figureText(box, given));
+            // An empty box is no figure; a stored figure is the worked one at the column's cents.
+            return !typed.contains(box) && !isEmpty(shown) && figure && !(worked && (*worked == *figure || worked->rounded(2) == *figure));
+        };
+        QString found;
+        for (const TypedBase& figure : typedBases()) {
+            if (differs(figure.base)) {
+                found = figure.base;
+                break;
+            }
+            if (differs(figure.tax)) {
+                found = figure.tax;
+                break;
+            }
+        }
+        if (found.isEmpty())
+            return typed;
+        typed << found;
+    }
+}
+
 std::vector<InvoiceItemTaxStep> InvoiceItemTaxRules::wholeChain()
 {
     using S = InvoiceItemTaxStep;
@@ -484,23 +582,34 @@ std::vector<InvoiceItemTaxStep> InvoiceItemTaxRules::stepsOnLeaving(const QStrin
         u"txt_ICMSSubs"_s };
     static const QStringList importAlone = { u"txt_aliq_II_item"_s, u"txt_Valor_AFRMM"_s, u"txt_vl_desp_adu"_s };
 
+    const bool import = b.cbo_CFOP_Item.startsWith(u'3');
     if (importOrChain.contains(box))
-        return b.cbo_CFOP_Item.startsWith(u'3') ? std::vector { S::MODULO_NOTA_IMPORTACAO } : wholeChain();
+        return import ? std::vector { S::MODULO_NOTA_IMPORTACAO } : wholeChain();
     if (box == u"txt_OutrosItem"_s || box == u"txt_Qtde"_s)
         return wholeChain();
+    // An emptied figure is no figure: it is worked out again, as the item's other boxes give it.
+    if (const QString* figure = figureText(box, b); figure && isEmpty(*figure))
+        return import ? std::vector { S::MODULO_NOTA_IMPORTACAO } : wholeChain();
     if (box == u"txt_BaseCalcICMSItem"_s)
         return { S::CALCULA_IPI_ITEM, S::CALCULA_ICMS_ITEM, S::CALCULA_PIS_ITEM, S::CALCULA_COFINS_ITEM, S::CALCULA_II_ITEM };
+    // The ICMS leaves the PIS and COFINS bases without it: what changes the ICMS the item carries
+    // works them out again. A typed IPI is in a final consumer's ICMS base and in the
+    // substitution's base; a typed ICMS is the substitution's own ICMS.
+    if (box == u"txt_BC_IPI_Item"_s && !import)
+        return { S::CALCULA_IPI_ITEM, S::CALCULA_ICMS_ITEM, S::CALCULA_PIS_ITEM, S::CALCULA_COFINS_ITEM };
     if (box == u"txt_BC_IPI_Item"_s)
         return { S::CALCULA_IPI_ITEM, S::CALCULA_ICMS_ITEM };
-    // A typed IPI is in a final consumer's ICMS base and in the substitution's base; a typed ICMS
-    // is the substitution's own ICMS. An import works its taxes out from its own boxes.
-    if (box == u"txt_vl_IPI_Item"_s && !b.cbo_CFOP_Item.startsWith(u'3'))
-        return { S::CALCULA_IPI_ITEM, S::CALCULA_ICMS_ITEM };
-    if (box == u"txt_ValICMSItem"_s && !b.cbo_CFOP_Item.startsWith(u'3'))
-        return { S::CALCULA_ICMS_ITEM };
-    if (box == u"txt_BC_PIS_Item"_s)
+    // An import works its taxes out from its own boxes.
+    if (import && (box == u"txt_vl_IPI_Item"_s || box == u"txt_ValICMSItem"_s || box == u"cbo_CST_ICMS"_s || box == u"txt_vl_PIS_Item"_s
+                      || box == u"txt_vl_COFINS_Item"_s))
+        return {};
+    if (box == u"txt_vl_IPI_Item"_s)
+        return { S::CALCULA_IPI_ITEM, S::CALCULA_ICMS_ITEM, S::CALCULA_PIS_ITEM, S::CALCULA_COFINS_ITEM };
+    if (box == u"txt_ValICMSItem"_s || box == u"cbo_CST_ICMS"_s)
+        return { S::CALCULA_ICMS_ITEM, S::CALCULA_PIS_ITEM, S::CALCULA_COFINS_ITEM };
+    if (box == u"txt_BC_PIS_Item"_s || box == u"txt_vl_PIS_Item"_s)
         return { S::CALCULA_PIS_ITEM };
-    if (box == u"txt_vl_BC_COFINS_Item"_s)
+    if (box == u"txt_vl_BC_COFINS_Item"_s || box == u"txt_vl_COFINS_Item"_s)
         return { S::CALCULA_COFINS_ITEM };
     if (icmsAlone.contains(box))
         return { S::CALCULA_ICMS_ITEM };

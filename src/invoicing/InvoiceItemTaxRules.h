@@ -56,7 +56,8 @@ public:
     // The whole chain: a value change, a quantity change, a CFOP pick, a sales-order line.
     [[nodiscard]] static std::vector<InvoiceItemTaxStep> wholeChain();
     // The trigger table: what runs when the box of that name is left (nothing for a box
-    // that triggers nothing). The program's own writes into boxes trigger nothing.
+    // that triggers nothing). The program's own writes into boxes trigger nothing. A base or a
+    // tax left empty is no figure: the item's whole chain (an import's module) works it out.
     [[nodiscard]] static std::vector<InvoiceItemTaxStep> stepsOnLeaving(const QString& box, const InvoiceItemTaxBoxes& b);
     void run(const std::vector<InvoiceItemTaxStep>& steps, InvoiceItemTaxBoxes& b);
 
@@ -64,11 +65,16 @@ public:
     // and values).
     [[nodiscard]] static bool typeableFigure(const QString& box);
     // Whether the figure in that box is worked out from the box changed (boxes as they stand
-    // after the change): the line's quantity, price, discount, charges and reduction, the
-    // figure's own rate where it zeroes the base, the IPI where a final consumer's ICMS base
-    // includes it, a tax's base and rate. An import or a relieved item works every figure out
-    // from every box.
+    // after the change), or from a figure worked out from it: the line's quantity, price,
+    // discount, charges and reduction, the figure's own rate where it zeroes the base, the IPI
+    // where a final consumer's ICMS base includes it, the ICMS the item carries and its situation
+    // for the PIS and COFINS bases, a tax's base and rate. An import or a relieved item works
+    // every figure out from every box.
     [[nodiscard]] static bool workedOutFrom(const QString& figure, const QString& changed, const InvoiceItemTaxBoxes& b);
+    // The figures of a stored item that its chain does not give from its other boxes: the ones
+    // the clerk typed, which a change keeps until something they are worked out from changes. A
+    // figure stored at cents is the chain's figure at cents; an empty box is no figure.
+    [[nodiscard]] QStringList typedFiguresOf(const InvoiceItemTaxBoxes& stored);
     void boxLeft(const QString& box, InvoiceItemTaxBoxes& b) { run(stepsOnLeaving(box, b), b); }
 
     // The gross ICMS base the base step writes into Base_Calculo_Bruta ("###,##0.00", or "0"

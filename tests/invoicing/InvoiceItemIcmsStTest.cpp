@@ -96,11 +96,12 @@ const std::vector<StCase>& stCases()
             stItem({ BOX(cbo_CRT, "3 - Regime Normal"), BOX(txt_ValorUnitario, "383.397,75"), BOX(txt_PercentReducao, "10"),
                 BOX(txt_ICMS, "25"), BOX(txt_aliquota_MVA_ST, "40") }),
             { SHOWS(txt_BaseCalcICMSItem, "345057,975"), SHOWS(txt_ValICMSItem, "86264,49") } },
-        // The ST base is shown at cents before its reduction, and reduced from there.
-        { "MVA without reduction, ST base reduced from its cents",
+        // The ST base is the operation's, raised by the margin at cents, and reduced by the ST's own
+        // reduction alone: the own ICMS's reduction is the own base's (101,33 + 40,53, less 25 %).
+        { "MVA without reduction, ST base from the operation, not the reduced own base",
             stItem({ BOX(txt_ValorUnitario, "101,33"), BOX(txt_PercentReducao, "33,33"), BOX(txt_ICMS, "18"),
                 BOX(txt_aliquota_MVA_ST, "40"), BOX(txt_aliquota_Red_ST, "25") }),
-            { SHOWS(txt_BaseCalcICMSItem, "67,5567"), SHOWS(txt_CalcICMSSubstitItem, "70,94") } },
+            { SHOWS(txt_BaseCalcICMSItem, "67,5567"), SHOWS(txt_ValICMSItem, "12,16"), SHOWS(txt_CalcICMSSubstitItem, "106,4") } },
     };
     return cases;
 }

@@ -100,9 +100,10 @@ TEST(InvoiceItemTaxBases, WholeChainOnTheSameItem)
             { "normal consumer", with({}),
                 { SHOWS(txt_vl_IPI_Item, "12,50"), SHOWS(txt_ValICMSItem, "22,50"), SHOWS(txt_vl_PIS_Item, "1,69"),
                     SHOWS(txt_vl_COFINS_Item, "7,79"), SHOWS(txt_BaseCalcICMSItem, "125") } },
-            { "final consumer pays ICMS on the IPI", with({ BOX(cbo_consumidor_final, "1 - Consumidor Final") }),
-                { SHOWS(txt_BaseCalcICMSItem, "137,5"), SHOWS(txt_ValICMSItem, "24,75"), SHOWS(txt_BC_PIS_Item, "102,5"),
-                    SHOWS(txt_vl_BC_COFINS_Item, "102,5"), SHOWS(txt_BC_IPI_Item, "125") } },
+            { "final consumer pays ICMS on the IPI, PIS and COFINS leave that ICMS out",
+                with({ BOX(cbo_consumidor_final, "1 - Consumidor Final") }),
+                { SHOWS(txt_BaseCalcICMSItem, "137,5"), SHOWS(txt_ValICMSItem, "24,75"), SHOWS(txt_BC_PIS_Item, "100,25"),
+                    SHOWS(txt_vl_BC_COFINS_Item, "100,25"), SHOWS(txt_BC_IPI_Item, "125") } },
             { "final consumer with reduction 10",
                 with({ BOX(cbo_consumidor_final, "1 - Consumidor Final"), BOX(txt_PercentReducao, "10") }),
                 { SHOWS(txt_BC_IPI_Item, "112,5"), SHOWS(txt_vl_IPI_Item, "11,25"), SHOWS(txt_BaseCalcICMSItem, "122,625"),
@@ -297,10 +298,11 @@ TEST(InvoiceItemTaxTypedFigures, WhatIsWorkedOutFromATypedFigureIsWorkedOutFromI
             finalConsumerFigures },
         { "final consumer, IPI 10 typed without a rate", finalConsumerIpi(""), { u"txt_vl_IPI_Item"_s }, "txt_vl_IPI_Item",
             finalConsumerFigures },
+        // The substitution's base is the operation's: the own base typed changes the own ICMS alone.
         { "substitution, ICMS base 100 typed, MVA changed",
             stItem(BOX(txt_BaseCalcICMSItem, "100")), { u"txt_BaseCalcICMSItem"_s }, "txt_aliquota_MVA_ST",
-            { SHOWS(txt_BaseCalcICMSItem, "100"), SHOWS(txt_ValICMSItem, "18"), SHOWS(txt_CalcICMSSubstitItem, "140"),
-                SHOWS(txt_ValICMSSubstitItem, "7,2") } },
+            { SHOWS(txt_BaseCalcICMSItem, "100"), SHOWS(txt_ValICMSItem, "18"), SHOWS(txt_CalcICMSSubstitItem, "168"),
+                SHOWS(txt_ValICMSSubstitItem, "12,24") } },
         { "substitution, ICMS 15 typed",
             stItem(BOX(txt_ValICMSItem, "15")), { u"txt_ValICMSItem"_s }, "txt_ValICMSItem",
             { SHOWS(txt_BaseCalcICMSItem, "120"), SHOWS(txt_ValICMSItem, "15"), SHOWS(txt_CalcICMSSubstitItem, "168"),
@@ -328,8 +330,21 @@ TEST(InvoiceItemTaxTriggers, WhichBoxRunsWhichChain)
     EXPECT_EQ(chain,
         (std::vector { S::CALCULA_BASE_ITENS, S::CALCULA_IPI_ITEM, S::CALCULA_ICMS_ITEM, S::CALCULA_PIS_ITEM, S::CALCULA_COFINS_ITEM,
             S::CALCULA_II_ITEM }));
-    const InvoiceItemTaxBoxes domestic = emptyItem({ BOX(cbo_CFOP_Item, "5102") });
-    const InvoiceItemTaxBoxes import = emptyItem({ BOX(cbo_CFOP_Item, "3102") });
+    // The typeable figures; the items below hold numbers in them.
+    const struct {
+        const char* box;
+        Box member;
+    } figures[] = { { "txt_BC_IPI_Item", &InvoiceItemTaxBoxes::txt_BC_IPI_Item },
+        { "txt_vl_IPI_Item", &InvoiceItemTaxBoxes::txt_vl_IPI_Item }, { "txt_BaseCalcICMSItem", &InvoiceItemTaxBoxes::txt_BaseCalcICMSItem },
+        { "txt_ValICMSItem", &InvoiceItemTaxBoxes::txt_ValICMSItem }, { "txt_BC_PIS_Item", &InvoiceItemTaxBoxes::txt_BC_PIS_Item },
+        { "txt_vl_PIS_Item", &InvoiceItemTaxBoxes::txt_vl_PIS_Item },
+        { "txt_vl_BC_COFINS_Item", &InvoiceItemTaxBoxes::txt_vl_BC_COFINS_Item },
+        { "txt_vl_COFINS_Item", &InvoiceItemTaxBoxes::txt_vl_COFINS_Item } };
+    InvoiceItemTaxBoxes domestic = emptyItem({ BOX(cbo_CFOP_Item, "5102") });
+    for (const auto& figure : figures)
+        domestic.*figure.member = u"1"_s;
+    InvoiceItemTaxBoxes import = domestic;
+    import.cbo_CFOP_Item = u"3102"_s;
     const struct {
         const char* box;
         std::vector<S> domestic;
@@ -342,7 +357,10 @@ TEST(InvoiceItemTaxTriggers, WhichBoxRunsWhichChain)
         { "txt_BaseCalcICMSItem",
             { S::CALCULA_IPI_ITEM, S::CALCULA_ICMS_ITEM, S::CALCULA_PIS_ITEM, S::CALCULA_COFINS_ITEM, S::CALCULA_II_ITEM },
             { S::CALCULA_IPI_ITEM, S::CALCULA_ICMS_ITEM, S::CALCULA_PIS_ITEM, S::CALCULA_COFINS_ITEM, S::CALCULA_II_ITEM } },
-        { "txt_BC_IPI_Item", { S::CALCULA_IPI_ITEM, S::CALCULA_ICMS_ITEM }, { S::CALCULA_IPI_ITEM, S::CALCULA_ICMS_ITEM } },
+        // What changes the ICMS the item carries works the PIS and COFINS bases out again.
+        { "txt_BC_IPI_Item", { S::CALCULA_IPI_ITEM, S::CALCULA_ICMS_ITEM, S::CALCULA_PIS_ITEM, S::CALCULA_COFINS_ITEM },
+            { S::CALCULA_IPI_ITEM, S::CALCULA_ICMS_ITEM } },
+        { "cbo_CST_ICMS", { S::CALCULA_ICMS_ITEM, S::CALCULA_PIS_ITEM, S::CALCULA_COFINS_ITEM }, {} },
         { "txt_BC_PIS_Item", { S::CALCULA_PIS_ITEM }, { S::CALCULA_PIS_ITEM } },
         { "txt_vl_BC_COFINS_Item", { S::CALCULA_COFINS_ITEM }, { S::CALCULA_COFINS_ITEM } },
         { "txt_ICMSSubs", { S::CALCULA_ICMS_ITEM }, { S::CALCULA_ICMS_ITEM } },
@@ -352,14 +370,24 @@ TEST(InvoiceItemTaxTriggers, WhichBoxRunsWhichChain)
         { "txt_aliq_icms_SN", { S::CREDITO_ICMS_SIMPLES }, { S::CREDITO_ICMS_SIMPLES } },
         // A typed IPI is in a final consumer's ICMS base and in the substitution's, a typed ICMS the
         // substitution's own ICMS; an import works its taxes out from its own boxes.
-        { "txt_vl_IPI_Item", { S::CALCULA_IPI_ITEM, S::CALCULA_ICMS_ITEM }, {} },
-        { "txt_ValICMSItem", { S::CALCULA_ICMS_ITEM }, {} },
-        { "txt_vl_PIS_Item", {}, {} },
+        { "txt_vl_IPI_Item", { S::CALCULA_IPI_ITEM, S::CALCULA_ICMS_ITEM, S::CALCULA_PIS_ITEM, S::CALCULA_COFINS_ITEM }, {} },
+        { "txt_ValICMSItem", { S::CALCULA_ICMS_ITEM, S::CALCULA_PIS_ITEM, S::CALCULA_COFINS_ITEM }, {} },
+        { "txt_vl_PIS_Item", { S::CALCULA_PIS_ITEM }, {} },
+        { "txt_vl_COFINS_Item", { S::CALCULA_COFINS_ITEM }, {} },
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.box);
         EXPECT_EQ(InvoiceItemTaxRules::stepsOnLeaving(QString::fromLatin1(row.box), domestic), row.domestic);
         EXPECT_EQ(InvoiceItemTaxRules::stepsOnLeaving(QString::fromLatin1(row.box), import), row.import);
+    }
+    // An emptied figure is no figure: the item's own chain works it out again.
+    for (const auto& figure : figures) {
+        SCOPED_TRACE(std::string(figure.box) + " emptied");
+        InvoiceItemTaxBoxes emptied = domestic;
+        emptied.*figure.member = u" "_s;
+        EXPECT_EQ(InvoiceItemTaxRules::stepsOnLeaving(QString::fromLatin1(figure.box), emptied), chain);
+        emptied.cbo_CFOP_Item = u"3102"_s;
+        EXPECT_EQ(InvoiceItemTaxRules::stepsOnLeaving(QString::fromLatin1(figure.box), emptied), std::vector { S::MODULO_NOTA_IMPORTACAO });
     }
 }
 

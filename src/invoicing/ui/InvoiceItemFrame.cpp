@@ -50,7 +50,7 @@ const std::vector<TaxBox>& itemTaxBoxes()
     using B = InvoiceItemTaxBoxes;
     static const std::vector<TaxBox> boxes {
         { "cbo_CFOP_Item", &B::cbo_CFOP_Item }, { "cbo_CRT", &B::cbo_CRT }, { "cbo_NCM", &B::cbo_NCM },
-        { "cbo_mod_BC_ICMS_ST", &B::cbo_mod_BC_ICMS_ST }, { "txt_Qtde", &B::txt_Qtde }, { "txt_ValorUnitario", &B::txt_ValorUnitario },
+        { "cbo_mod_BC_ICMS_ST", &B::cbo_mod_BC_ICMS_ST }, { "cbo_CST_ICMS", &B::cbo_CST_ICMS }, { "txt_Qtde", &B::txt_Qtde }, { "txt_ValorUnitario", &B::txt_ValorUnitario },
         { "txt_ValorTotal", &B::txt_ValorTotal }, { "txt_ValorDesconto_Item", &B::txt_ValorDesconto_Item },
         { "txt_OutrosItem", &B::txt_OutrosItem }, { "txt_ValorFreteItem", &B::txt_ValorFreteItem },
         { "txt_ValorSeguroItem", &B::txt_ValorSeguroItem }, { "txt_PercentReducao", &B::txt_PercentReducao },
@@ -419,8 +419,11 @@ void InvoiceItemFrame::markItemWorkedOut()
 
 void InvoiceItemFrame::runTaxSteps(const std::vector<InvoiceItemTaxStep>& steps, const QString& changed)
 {
-    if (InvoiceItemTaxRules::typeableFigure(changed))
+    // An emptied figure is no figure: it is worked out again.
+    if (InvoiceItemTaxRules::typeableFigure(changed) && !text(changed).trimmed().isEmpty())
         m_typed.insert(changed);
+    else
+        m_typed.remove(changed);
     if (steps.empty())
         return;
     auto boxes = taxBoxes();

@@ -175,8 +175,9 @@ private:
     // nothing out again, so a base or a tax the clerk typed stays while nothing it is worked out
     // from changed.
     QHash<QString, QString> m_workedOut;
-    // The bases and taxes the clerk typed over worked-out ones, until something they are worked
-    // out from changes, the item is loaded or cleared, or the CFOP or the order's line is picked.
+    // The bases and taxes the clerk typed over worked-out ones (a stored item's: those its chain
+    // does not give from its other boxes), until something they are worked out from changes, the
+    // box is emptied, the item is cleared, or the CFOP or the order's line is picked.
     QSet<QString> m_typed;
     // The item's CFOP: its codes, imposed rates and flags (a product pick keeps an imposed rate).
     InvoiceItemCfopState m_cfop;

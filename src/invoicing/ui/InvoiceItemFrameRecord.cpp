@@ -5,6 +5,7 @@
 #include "platform/widgets/AwaitedOutcome.h"
 
 #include "common/LookupKinds.h"
+#include "invoicing/InvoiceItemStDatabaseLookups.h"
 #include "invoicing/InvoiceItemStore.h"
 #include "invoicing/ui/InvoiceFormControls.h"
 #include "invoicing/ui/InvoiceItemRecordBindings.h"
@@ -90,6 +91,10 @@ bool InvoiceItemFrame::loadItem(qint64 idItem)
     setControlText(control(u"cbo_Pedido"_s), loaded->cbo_Pedido);
     m_writing = false;
     markItemWorkedOut();
+    // The stored figures the rules do not give from the item's other boxes were typed, and stay
+    // so through a change they are not worked out from.
+    for (const QString& typed : InvoiceItemTaxRules(*m_lookups).typedFiguresOf(m_variables))
+        m_typed.insert(typed);
     return true;
 }
 
