@@ -25,8 +25,10 @@ namespace direct_link {
 // Whether `serverView`, the question's answer on `connection`, shows a link with nothing between.
 [[nodiscard]] bool holds(PGconn* connection, const AnsweredRow& serverView);
 
-// The server process that answered the question: the one the session was opened on.
+// The server process that answered the question: the one the session was opened on; its number,
+// and its number with the server's start (kServerProcess), which no process after a restart has.
 [[nodiscard]] int process(const AnsweredRow& serverView);
+[[nodiscard]] QByteArray processIdentity(const AnsweredRow& serverView);
 
 } // namespace direct_link
 
