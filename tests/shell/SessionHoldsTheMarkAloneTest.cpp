@@ -297,6 +297,26 @@ TEST_F(SessionHoldsTheMarkAlone, TwoWorkstationsOnOneServerConnectionAreRefusedA
     EXPECT_EQ(rowsStored(), 1);
 }
 
+// Another client of the same login behind a quiet transaction pooler with one server connection,
+// which it shares with the program: it finds the database's own settings there, never the
+// program's, between the program's reads; and its own statement time-out of a millisecond, set on
+// that server connection, cancels no read of the program's, which carries its own.
+TEST_F(SessionHoldsTheMarkAlone, AnotherClientsOwnSettingCancelsNoReadOfTheProgram)
+{
+    const platform::ConnectionSettings viaPooler = throughPooler(1);
+    const auto program = Database::open(viaPooler);
+    Client other(viaPooler);
+    (void)other.run("SET statement_timeout = 1");
+    for (int read = 0; read < 20; ++read) {
+        SCOPED_TRACE(read);
+        EXPECT_EQ(told([&] { (void)program->scalar(u"SELECT pg_sleep(0.01)"_s); }), QString());
+        const QStringList seen = other.run("SELECT concat_ws(' ', current_setting('lock_timeout'), "
+                                           "current_setting('idle_in_transaction_session_timeout'), current_setting('bytea_output'), "
+                                           "current_setting('statement_timeout'))");
+        EXPECT_EQ(seen.value(0), u"7s 9min hex 1ms"_s);
+    }
+}
+
 // The pooler's two server connections handed out in turn, arranged so that the program's statement
 // is prepared on the server connection it opened on and its run lands on the other: the statement is
 // prepared behind the proof, in its message, so the program's prepared statements stand only on the

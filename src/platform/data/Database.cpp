@@ -637,8 +637,9 @@ void Database::closeServerConnection()
 
 void Database::executeUnprepared(const QString& sql)
 {
-    // Schema statements outside a unit are the upgrade's, under its gate (the pooler asked then), or
-    // an administrator's (a database made or dropped), which no unit may hold.
+    // Schema statements outside a unit are an administrator's (a database made or dropped, the
+    // server's settings), which no unit may hold, sent as they stand; the program's own run in units,
+    // which prove the session and carry its settings.
     m_unitWrote = m_unitWrote || m_transactionDepth > 0;
     ++m_schemaChanges;
     m_statements->clear();
