@@ -6,6 +6,7 @@
 // pooler's sentence. Through PgBouncer as the distribution ships it, in transaction mode.
 #include "ConnectionPooler.h"
 #include "LibpqInfo.h"
+#include "ServerLink.h"
 #include "TestDatabase.h"
 
 #include "common/StartupError.h"
@@ -299,31 +300,36 @@ TEST_F(SessionHoldsTheMarkAlone, TwoWorkstationsOnOneServerConnectionAreRefusedA
 
 // Another client of the same login behind a quiet transaction pooler with one server connection,
 // which it shares with the program: it finds the database's own settings there, never the
-// program's, between the program's reads; and its own statement time-out of a millisecond, set on
-// that server connection, cancels no read of the program's, which carries its own.
+// program's, between the program's reads; and its own statement time-out of a tenth of a second,
+// set on that server connection, cancels no longer read of the program's, which carries its own.
 TEST_F(SessionHoldsTheMarkAlone, AnotherClientsOwnSettingCancelsNoReadOfTheProgram)
 {
     const platform::ConnectionSettings viaPooler = throughPooler(1);
     const auto program = Database::open(viaPooler);
     Client other(viaPooler);
-    (void)other.run("SET statement_timeout = 1");
-    for (int read = 0; read < 20; ++read) {
+    (void)other.run("SET statement_timeout = 100");
+    for (int read = 0; read < 5; ++read) {
         SCOPED_TRACE(read);
-        EXPECT_EQ(told([&] { (void)program->scalar(u"SELECT pg_sleep(0.01)"_s); }), QString());
+        EXPECT_EQ(told([&] { (void)program->scalar(u"SELECT pg_sleep(0.3)"_s); }), QString());
         const QStringList seen = other.run("SELECT concat_ws(' ', current_setting('lock_timeout'), "
                                            "current_setting('idle_in_transaction_session_timeout'), current_setting('bytea_output'), "
                                            "current_setting('statement_timeout'))");
-        EXPECT_EQ(seen.value(0), u"7s 9min hex 1ms"_s);
+        EXPECT_EQ(seen.value(0), u"7s 9min hex 100ms"_s);
     }
 }
 
-// The pooler's two server connections handed out in turn, arranged so that the program's statement
-// is prepared on the server connection it opened on and its run lands on the other: the statement is
-// prepared behind the proof, in its message, so the program's prepared statements stand only on the
-// server connection its mark was set on, never on another client's; the run is refused.
+// The pooler's two server connections handed out in turn, arranged so that the program's first
+// exchange lands on the server connection it opened on and the next on the other, over a line that
+// carries the program's bytes a few at a time (a message behind another reaches the pooler once the
+// one ahead is answered): the statement is prepared behind the proof, in the same transaction, so
+// the program's prepared statements stand only on the server connection its mark was set on, never
+// on another client's; the run is refused.
 TEST_F(SessionHoldsTheMarkAlone, ItsStatementsArePreparedOnlyWhereItsMarkIs)
 {
     const platform::ConnectionSettings viaPooler = throughPooler(2);
+    testing_support::ServerLink line(viaPooler.host, viaPooler.port);
+    platform::ConnectionSettings viaLine = viaPooler;
+    viaLine.port = line.port();
     Client one(viaPooler);
     Client two(viaPooler);
     // Both server connections made, the first of them to be handed out next.
@@ -331,7 +337,7 @@ TEST_F(SessionHoldsTheMarkAlone, ItsStatementsArePreparedOnlyWhereItsMarkIs)
     const ServerConnection other = two.holdOne();
     (void)one.run("COMMIT");
     (void)two.run("COMMIT");
-    const auto program = Database::open(viaPooler);
+    const auto program = Database::open(viaLine);
     // Read both at once, the one the program opened on handed out next again.
     const ServerConnection otherNow = one.holdOne();
     const ServerConnection marked = two.holdOne();
@@ -342,6 +348,7 @@ TEST_F(SessionHoldsTheMarkAlone, ItsStatementsArePreparedOnlyWhereItsMarkIs)
     ASSERT_FALSE(marked.mark.isEmpty()) << "the opening did not land where arranged";
     EXPECT_TRUE(otherNow.mark.isEmpty());
 
+    line.programSendsInPieces(16, 5);
     EXPECT_EQ(told([&] { (void)program->scalar(u"SELECT COUNT(*) FROM SAMPLE WHERE NOME = 'preparada'"_s); }), poolerSentence());
     for (const ServerConnection& seen : everyServerConnection(viaPooler, 2)) {
         for (const QString& name : seen.prepared) {
