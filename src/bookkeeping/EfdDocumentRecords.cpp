@@ -3,6 +3,7 @@
 #include "bookkeeping/EfdBlockZeroRecords.h"
 #include "bookkeeping/EfdFieldFormat.h"
 #include "common/ExactPercent.h"
+#include "common/InvoiceBill.h"
 #include "nfe_text/NfeFieldFormat.h"
 #include "platform/data/RowReader.h"
 #include "platform/text/ControlCharacters.h"
@@ -102,6 +103,21 @@ QString computedTax(const platform::RowReader& line, const char* rate)
     return FORMATA_VALOR_EFD(common::exactPercentOf(percent, subtotal));
 }
 
+// COD_SIT: a complementary NF-e (finalidade 2) is "06", every other document regular, "00".
+QString situation(const platform::RowReader& document, bool exits)
+{
+    return exits && first(document, "FINALIDADE_EMISSAO", 1) == QStringLiteral("2") ? QStringLiteral("06") : QStringLiteral("00");
+}
+
+// IND_PGTO: "2" (Outros) for an exit that moves no money, as its NF-e's "90 - Sem Pagamento";
+// else the exit's payment type ("0" cash, "1" term); entries "1".
+QString paymentIndicator(const platform::RowReader& document, bool exits)
+{
+    if (!exits)
+        return QStringLiteral("1");
+    return common::movesNoMoney(document) ? QStringLiteral("2") : first(document, "TIPO_PAGAMENTO", 1);
+}
+
 } // namespace
 
 QString efdDocumentLine(const platform::RowReader& document, EfdDirection direction, const QString& participant)
@@ -112,10 +128,11 @@ QString efdDocumentLine(const platform::RowReader& document, EfdDirection direct
         entered = document.date(QStringLiteral("DATA_EMISSAO"));
     return efdRecordLine(QStringLiteral("C100"),
         {exits ? first(document, "TIPO_OPERACAO", 1) : QStringLiteral("0"), exits ? QStringLiteral("0") : QStringLiteral("1"),
-            participant, exits ? text(document, "MODELO") : text(document, "COD_TIPO_DOC"), QStringLiteral("00"), series(document).value_or(QString()),
+            participant, exits ? text(document, "MODELO") : text(document, "COD_TIPO_DOC"), situation(document, exits),
+            series(document).value_or(QString()),
             text(document, "NUMERO_NFe"), text(document, exits ? "ChaveXML" : "CHAVE_NFE"),
             FORMATA_DATA_EFD(document.date(QStringLiteral("DATA_EMISSAO"))), FORMATA_DATA_EFD(entered),
-            amount(document, "TT_VALOR_NOTA"), exits ? first(document, "TIPO_PAGAMENTO", 1) : QStringLiteral("1"),
+            amount(document, "TT_VALOR_NOTA"), paymentIndicator(document, exits),
             amount(document, exits ? "TT_VALOR_DESCONTO" : "TT_DESCONTO"), exits ? amount(document, "VALOR_ICMS_DESON") : kZero,
             amount(document, "TT_VALOR_PRODUTOS"), first(document, "MODALIDADE_FRETE", 1), amount(document, "TT_VALOR_FRETE"),
             amount(document, "TT_VALOR_SEGURO"), amount(document, "TT_OUTRAS"), amount(document, "TT_BC_ICMS"),

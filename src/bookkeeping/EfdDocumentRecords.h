@@ -11,7 +11,8 @@ class RowReader;
 namespace bookkeeping {
 
 // C100, from a row of the direction's documents view: 28 fields, every document "00"
-// (regular), exits always the company's own issue.
+// (regular) but a complementary NF-e "06", exits always the company's own issue. An exit that
+// moves no money (common::movesNoMoney) says "2" (Outros) of its payment, as its NF-e says "90".
 [[nodiscard]] QString efdDocumentLine(const platform::RowReader& document, EfdDirection direction, const QString& participant);
 
 // Whether the C100 carries the document's series as stored: none, or one of three characters at

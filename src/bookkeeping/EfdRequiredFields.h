@@ -22,9 +22,10 @@ private:
 
 // The file's one table of required fields, checked on each record line as it is written (its
 // fields then as the file carries them): the company's name, trade name, street and district,
-// each participant's name, each item's description and each document line's. A stop names the
-// party or item and the field ("Cliente 34028316000103 sem Razão Social.", "Item i1001 sem
-// Descrição do produto.", "Nota 1234, item 2 (i1002) sem Descrição do produto."). It remembers
+// each participant's name, each item's description, each document's freight (IND_FRT) and each
+// document line's description. A stop names the party, document or item and the field
+// ("Cliente 34028316000103 sem Razão Social.", "Item i1001 sem Descrição do produto.", "Nota 5678
+// sem Frete.", "Nota 1234, item 2 (i1002) sem Descrição do produto."). It remembers
 // the number of the last C100, which names the document of the C170 lines that follow.
 class EfdRequiredFields {
 public:

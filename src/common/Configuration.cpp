@@ -75,6 +75,17 @@ QString refusalSentence(const platform::DatabaseError& error, const Configuratio
                               "tente novamente em instantes e, se continuar, peça ao responsável pelo servidor que aumente o "
                               "limite de conexões do servidor ou do usuário da chave Usuario do arquivo de configuração:\n%1")
             .arg(file);
+    case ConnectRefusal::LoginFull:
+        return QStringLiteral("O usuário da chave Usuario do arquivo de configuração chegou ao seu limite de conexões no servidor do "
+                              "banco de dados, todas as que ele permite estão em uso; tente novamente em instantes e, se continuar, "
+                              "peça ao responsável pelo servidor que aumente o limite de conexões desse usuário:\n%1")
+            .arg(file);
+    case ConnectRefusal::PoolerLoginPaused:
+        return QStringLiteral("O pool de conexões \"%1\" da chave SERVIDOR_SQL não consegue entrar no servidor do banco de dados agora "
+                              "e tenta de novo em alguns segundos; tente novamente em instantes e, se continuar, peça ao responsável "
+                              "pelo servidor que verifique o servidor e o limite de conexões do usuário da chave Usuario do arquivo de "
+                              "configuração:\n%2")
+            .arg(server, file);
     case ConnectRefusal::LoginRemade:
         return QStringLiteral("O usuário da chave Usuario do arquivo de configuração foi excluído ou recriado no servidor do banco de "
                               "dados, e o pool de conexões ainda guarda conexões do usuário antigo; peça ao responsável pelo servidor "

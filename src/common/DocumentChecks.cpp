@@ -3,6 +3,8 @@
 #include "platform/data/Database.h"
 #include "platform/text/NumberFormat.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace common {
@@ -74,6 +76,19 @@ bool validCnpj14(const QString& text)
     return valueOf(text.at(12)) == mod11Digit(text, 12, 5) && valueOf(text.at(13)) == mod11Digit(text, 13, 6);
 }
 
+// The other documents issued with an access key, by the model their key carries.
+QString modelFault(const QString& model)
+{
+    static const QHash<QString, QString> documents {{QStringLiteral("57"), QStringLiteral("CT-e")},
+        {QStringLiteral("58"), QStringLiteral("MDF-e")}, {QStringLiteral("59"), QStringLiteral("CF-e SAT")},
+        {QStringLiteral("63"), QStringLiteral("BP-e")}, {QStringLiteral("66"), QStringLiteral("NF3e")},
+        {QStringLiteral("67"), QStringLiteral("CT-e OS")}};
+    const QString document = documents.value(model);
+    const QString whose = document.isEmpty() ? QStringLiteral("é do modelo %1").arg(model)
+                                             : QStringLiteral("é de um %1 (modelo %2)").arg(document, model);
+    return whose + QStringLiteral(", não de uma NF-e (modelo 55) ou NFC-e (modelo 65)");
+}
+
 } // namespace
 
 bool VALIDA_CPF(const QString& text)
@@ -118,6 +133,11 @@ QString accessKeyFault(const QString& key)
     // Weights 2 to 9 from the right of the first 43 digits: the first digit weighs 4.
     if (valueOf(key.at(kLength - 1)) != mod11Digit(key, kLength - 1, 4))
         return QStringLiteral("o dígito verificador não confere");
+    // The model (digits 21 and 22) and the emission type (digit 35), as the key is laid out.
+    if (const QString model = key.mid(20, 2); model != u"55" && model != u"65")
+        return modelFault(model);
+    if (const QChar emission = key.at(34); emission == u'0' || emission == u'8')
+        return QStringLiteral("tem o tipo de emissão %1, que não é um dos da NF-e (1 a 7 ou 9)").arg(emission);
     return {};
 }
 

@@ -26,8 +26,9 @@ namespace common {
 [[nodiscard]] QString formatCpfCnpj(const QString& stored);
 
 // What keeps the text from being an NF-e access key, as a clause to follow the key ("tem 43
-// dígitos, não 44"); empty when it is one: 44 digits whose last is the modulo-11 check digit of
-// the other 43.
+// dígitos, não 44", "é de um CT-e (modelo 57), …"); empty when it is one: 44 digits whose last
+// is the modulo-11 check digit of the other 43, of an NF-e or an NFC-e (models 55 and 65), with
+// an emission type the NF-e has (1 to 7 or 9).
 [[nodiscard]] QString accessKeyFault(const QString& key);
 
 // Whether a live partner other than idEntidade (0 for a partner not stored yet) already

@@ -66,6 +66,12 @@ Decimal billedTotal(const platform::RowReader& invoice)
     return billed > Decimal() ? billed - returnedIpiHeld(invoice) : billed;
 }
 
+bool movesNoMoney(const platform::RowReader& invoice)
+{
+    const QString purpose = invoice.text(u"FINALIDADE_EMISSAO"_s).left(1);
+    return purpose == u"3"_s || purpose == u"4"_s || invoice.text(u"MEIO_PAGAMENTO"_s).left(2) == u"90"_s;
+}
+
 Decimal totalWithSurcharge(const Decimal& total, const Decimal& surchargePercent)
 {
     return (total + exactPercentOf(surchargePercent, total)).rounded(2);

@@ -34,6 +34,13 @@ namespace common {
 // The columns of NOTA_FISCAL_SAIDA the three above read.
 [[nodiscard]] const QStringList& storedTotalColumns();
 
+// Whether the invoice moves no money: an adjustment (finalidade 3), a return (4), or any invoice
+// whose means of payment is "90 - Sem Pagamento" (a complement of tax alone, goods sent free). It
+// bills nothing, its NF-e's payment is "90 - Sem Pagamento" of value 0 and its bookkeeping record
+// says "Outros" of its payment, so the invoice, its NF-e and its EFD say the same. The row holds
+// FINALIDADE_EMISSAO and MEIO_PAGAMENTO.
+[[nodiscard]] bool movesNoMoney(const platform::RowReader& invoice);
+
 // The bill: what the invoice bills (TT_VALOR_FATURA at cents, nothing when not above 0), the
 // surcharge its payment terms add to it and its discount (TT_VALOR_DESCONTO at cents). The
 // titles split the net value, so the bill carries the surcharge as the titles do.

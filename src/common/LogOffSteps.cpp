@@ -12,6 +12,8 @@ std::vector<std::function<void()>>& steps()
     return registered;
 }
 
+quint64 logOffs = 0;
+
 } // namespace
 
 void addLogOffStep(std::function<void()> step)
@@ -21,8 +23,14 @@ void addLogOffStep(std::function<void()> step)
 
 void runLogOffSteps()
 {
+    ++logOffs;
     for (const auto& step : steps())
         step();
+}
+
+quint64 logOffsSoFar()
+{
+    return logOffs;
 }
 
 } // namespace common

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <functional>
 
 namespace common {
@@ -9,5 +11,10 @@ namespace common {
 // Lower layers register their step; the main window runs them.
 void addLogOffStep(std::function<void()> step);
 void runLogOffSteps();
+
+// The log-offs of this run so far. Work that lets the window system run before it shows
+// something (a report loading) notes it first: a number changed since means the clerk it was
+// for has left, and nothing of it is shown.
+[[nodiscard]] quint64 logOffsSoFar();
 
 } // namespace common

@@ -244,14 +244,15 @@ bool ordersTextByCodes(platform::Database& db)
         if (const auto found = known.find(database); found != known.end())
             return found->second;
     }
-    const auto row = db.selectOne(u"SELECT datcollate, to_jsonb(d) ->> 'datlocprovider' FROM pg_database d "
-                                  u"WHERE datname = current_database()"_s);
-    if (!row)
-        return false;
-    const QString collation = row->textAt(0);
-    const QString provider = row->textAt(1);
-    const bool byCodes = (provider.isEmpty() || provider == u"c"_s)
-        && (collation == u"C"_s || collation == u"POSIX"_s || collation.startsWith(u"C."_s));
+    // Told by the server's own ordering under the database's collation, which any login may ask
+    // (the catalog of databases may be denied it, and its collation's name says nothing of an ICU
+    // one): the printable ASCII characters in the order of their codes. Every collation of a
+    // language puts "a" before "B"; only C, POSIX and C.UTF-8 do not.
+    const bool byCodes = db.scalar(u"SELECT CASE WHEN string_agg(chr(code), '' ORDER BY chr(code)) = "
+                                   u"string_agg(chr(code), '' ORDER BY code) THEN 1 ELSE 0 END "
+                                   u"FROM generate_series(32, 126) AS code"_s)
+                             .toInt()
+        == 1;
     const std::lock_guard lock(guard);
     known[database] = byCodes;
     return byCodes;

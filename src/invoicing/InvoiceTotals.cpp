@@ -1,5 +1,6 @@
 #include "invoicing/InvoiceTotals.h"
 
+#include "common/InvoiceBill.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
@@ -116,10 +117,7 @@ bool InvoiceTotals::CALCULA_VALOR_TOTAL_NOTA_FISCAL(platform::Database& db, qint
                       : total[u"TT_VALOR_PRODUTOS"_s] + total[u"TT_VALOR_IPI"_s] + total[u"TT_VALOR_FRETE"_s] + total[u"TT_VALOR_SEGURO"_s]
                 + total[u"TT_OUTRAS"_s] + total[u"TT_VALOR_ICMS_ST"_s] - total[u"TT_VALOR_DESCONTO"_s] - total[u"TT_VALOR_ICMS_Deson"_s];
         // Adjustment and return invoices, and invoices without payment, bill nothing.
-        const QString purpose = header->text(u"FINALIDADE_EMISSAO"_s);
-        const bool billsNothing
-            = purpose.startsWith(u'3') || purpose.startsWith(u'4') || header->text(u"MEIO_PAGAMENTO"_s) == u"90 - Sem Pagamento"_s;
-        total[u"TT_VALOR_FATURA"_s] = billsNothing ? Decimal() : nota - nonRevenue;
+        total[u"TT_VALOR_FATURA"_s] = common::movesNoMoney(*header) ? Decimal() : nota - nonRevenue;
 
         db.execute(u"UPDATE NOTA_FISCAL_SAIDA_ITENS SET VALOR_TRIB = ? WHERE ID_NOTA_FISCAL_SAIDA = ? AND EXCLUIDO = ? "
                    "AND (ID_CRT IS NULL OR ID_CRT <> ?) AND (VALOR_TRIB IS NULL OR VALOR_TRIB <> ?)"_s,

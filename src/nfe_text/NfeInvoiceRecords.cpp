@@ -117,11 +117,11 @@ void writeBillingRecords(NfeRun& run)
     }
 
     // The payment is the invoice's value billed, without the surcharge: the reader compares the
-    // payments with the invoice's total (vNF), and a payment above it must come with change. An
-    // adjustment or a return moves no money: the reader takes it only as "90 - Sem Pagamento",
-    // whose value must be 0 and which is neither in cash nor in instalments.
+    // payments with the invoice's total (vNF), and a payment above it must come with change. A
+    // document that moves no money (an adjustment, a return, one without payment) is "90 - Sem
+    // Pagamento", whose value must be 0 and which is neither in cash nor in instalments.
     QStringList ya;
-    if (run.finNFe == u"3"_s || run.finNFe == u"4"_s) {
+    if (common::movesNoMoney(invoice)) {
         ya = QStringList {u"90"_s, FORMATA_VALOR_2(platform::Decimal()), QString()};
         if (run.isCurrent())
             ya.append(QString());

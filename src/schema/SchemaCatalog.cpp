@@ -368,6 +368,14 @@ void timeCommitMarks(platform::SchemaWriter& writer)
     db.execute(QStringLiteral("UPDATE COMMIT_MARKS SET WRITTEN_AT = ") + db.dialect().currentUtcTime);
 }
 
+// Every view made again from its definition, for a database made before a view's columns
+// changed.
+void remakeViews(platform::SchemaWriter& writer)
+{
+    dropViews(writer);
+    createViews(writer);
+}
+
 } // namespace
 
 platform::SchemaSteps allSchemaSteps(const QString& referenceFolder)
@@ -394,6 +402,7 @@ platform::SchemaSteps allSchemaSteps(const QString& referenceFolder)
         {19, QStringLiteral("key generators past the keys stored"), &keysPastStoredKeys},
         {20, QStringLiteral("marks that settle a COMMIT whose answer was lost"), &createCommitMarks},
         {21, QStringLiteral("the time each such mark was written"), &timeCommitMarks},
+        {22, QStringLiteral("the purpose and means of payment of the invoices in the bookkeeping file's documents"), &remakeViews},
     };
 }
 

@@ -77,7 +77,7 @@ UpdateOutcome ProgramUpdate::fetchChecked(const QString& name, const QString& fo
     return UpdateOutcome::success();
 }
 
-UpdateOutcome ProgramUpdate::BAIXANDO_ULTIMO_EXE(const std::function<void()>& beforeRestart, bool withTime) const
+UpdateOutcome ProgramUpdate::BAIXANDO_ULTIMO_EXE(const std::function<bool()>& mayRestart, bool withTime) const
 {
     if (m_sources.URL_ATUALIZACAO.isEmpty())
         return UpdateOutcome::failure(
@@ -109,8 +109,8 @@ UpdateOutcome ProgramUpdate::BAIXANDO_ULTIMO_EXE(const std::function<void()>& be
             return UpdateOutcome::failure(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(native(to)) + notRun);
     }
 
-    if (beforeRestart)
-        beforeRestart();
+    if (mayRestart && !mayRestart())
+        return UpdateOutcome::declinedByUser();
     const ReportFiles reports(m_sources);
     if (UpdateOutcome moved = withTime ? reports.ATULIZAR_PASTA_RELATORIO() : reports.RENOMEAR_PASTA_RELATORIOS(); !moved.ok)
         return UpdateOutcome::failure(moved.description + notRun);

@@ -33,15 +33,18 @@ struct UpdateSources {
     static UpdateSources fromSession(const common::Session& session);
 };
 
-// How a routine ended. A failure carries the description the user is shown.
+// How a routine ended. A failure carries the description the user is shown; one the user
+// declined has nothing to tell.
 struct UpdateOutcome {
     bool ok = true;
     // The archive server could not be reached at all.
     bool noConnection = false;
     QString description {};
+    bool declined = false;
 
     static UpdateOutcome success() { return {}; }
     static UpdateOutcome failure(QString description, bool noConnection = false) { return { false, noConnection, std::move(description) }; }
+    static UpdateOutcome declinedByUser() { return { false, false, {}, true }; }
 };
 
 // The report files of the reports folder: a missing one is fetched on its own before its report

@@ -116,6 +116,43 @@ TEST(EfdExport, TheFixtureFilesAreTheGoldenFiles)
     EXPECT_EQ(fixture.lines(EfdDirection::Exits).mid(0, 5), fixture.lines(EfdDirection::Entries).mid(0, 5));
 }
 
+// An exit's C100 says of its payment and situation what its NF-e says: a document that moves no
+// money (a return, an adjustment, a complement of tax alone or goods sent free, "90 - Sem
+// Pagamento" in the NF-e) IND_PGTO "2" (Outros), a complementary NF-e COD_SIT "06"; a sale, cash
+// or term, as before. Every other field stays the golden file's.
+TEST(EfdExport, ExitsSayOfPaymentAndSituationWhatTheirNfeSays)
+{
+    EfdFixture fixture;
+    const struct {
+        const char* purpose;
+        const char* means;
+        const char* paymentType;
+        const char* situation;
+        const char* payment;
+    } cases[] = {
+        {"1 - NFe Normal", "15 - Boleto Bancário", "1 - Pagamento à prazo", "00", "1"},
+        {"1 - NFe Normal", "01 - Dinheiro", "0 - Pagamento à vista", "00", "0"},
+        {"4 - Devolução de Mecadoria", "15 - Boleto Bancário", "1 - Pagamento à prazo", "00", "2"},
+        {"3 - NFe Ajuste", "01 - Dinheiro", "0 - Pagamento à vista", "00", "2"},
+        {"2 - NFe Complementar", "90 - Sem Pagamento", "1 - Pagamento à prazo", "06", "2"},
+        {"2 - NFe Complementar", "15 - Boleto Bancário", "1 - Pagamento à prazo", "06", "1"},
+        {"1 - NFe Normal", "90 - Sem Pagamento", "0 - Pagamento à vista", "00", "2"},
+    };
+    const QString sale = withIdentifier(golden(u"fixture_saidas.txt"_s), u"C100"_s).value(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.purpose) + ", " + c.means + ", " + c.paymentType);
+        fixture.db().update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, nfe_text_test::NfeFixture::kInvoiceId,
+            {{u"FINALIDADE_EMISSAO"_s, QString::fromUtf8(c.purpose)}, {u"MEIO_PAGAMENTO"_s, QString::fromUtf8(c.means)},
+                {u"TIPO_PAGAMENTO"_s, QString::fromUtf8(c.paymentType)}});
+        const QStringList documents = withIdentifier(fixture.lines(EfdDirection::Exits), u"C100"_s);
+        ASSERT_EQ(documents.size(), 1);
+        QStringList expected = sale.split(u'|');
+        expected[6] = QString::fromLatin1(c.situation); // COD_SIT
+        expected[13] = QString::fromLatin1(c.payment);  // IND_PGTO
+        EXPECT_EQ(documents[0], expected.join(u'|'));
+    }
+}
+
 TEST(EfdExport, APeriodWithoutDocumentsHasTheFiveOpeningLinesAlone)
 {
     EfdFixture fixture;
@@ -370,7 +407,8 @@ TEST(EfdExport, ForeignCustomersAndPerUnitRatesKeepTheFileConsistent)
         {{u"ID_EMPRESA"_s, fixture.companyId()}, {u"MODELO"_s, u"55"_s}, {u"NUMERO_NFe"_s, 1236}, {u"SERIE"_s, 1},
             {u"DATA_EMISSAO"_s, QDate(2024, 3, 7)}, {u"DATA_SAIDA"_s, QDate(2024, 3, 7)}, {u"TIPO_OPERACAO"_s, u"1 - Saida"_s},
             {u"ID_ENTIDADE_CLIENTE"_s, second}, {u"ChaveXML"_s, u"35240311222333000181550010000012361000012366"_s},
-            {u"TT_VALOR_NOTA"_s, schema_fixture::dec("10.00")}, {u"CANCELADA"_s, false}, {u"EXCLUIDO"_s, false}});
+            {u"MODALIDADE_FRETE"_s, u"9 - Sem Frete"_s}, {u"TT_VALOR_NOTA"_s, schema_fixture::dec("10.00")},
+            {u"CANCELADA"_s, false}, {u"EXCLUIDO"_s, false}});
     // The origin and ICMS situation of the fixture's first item, which CST_ICMS requires.
     const auto codeOfFirstItem = [&](const QString& column) {
         return db.scalar(u"SELECT %1 FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ?"_s.arg(column),

@@ -217,10 +217,10 @@ TEST_F(GerarTxtBlocoCTest, AnEntriesRunNamesTheInvoicesItLeavesOutForTheirDocume
 }
 
 // A field the layout requires that cleans to nothing (Unicode blanks, a separator, punctuation
-// or nothing stored), or a document line whose CST_ICMS lacks its origin or ICMS situation:
-// the run stops after the save dialog with a message naming the party or item and the field
-// (title "Erro."), no success is told and no file is written. An optional field of blanks
-// alone is left empty and the file is written.
+// or nothing stored; a document's freight box left empty), or a document line whose CST_ICMS lacks
+// its origin or ICMS situation: the run stops after the save dialog with a message naming the
+// party, document or item and the field (title "Erro."), no success is told and no file is
+// written. An optional field of blanks alone is left empty and the file is written.
 TEST(FileTexts, EfdRequiredFieldsThatCleanToNothingStopTheRun)
 {
     const QChar nbsp = testing_support::kNoBreakSpace;
@@ -281,6 +281,19 @@ TEST(FileTexts, EfdRequiredFieldsThatCleanToNothingStopTheRun)
             u"Nota 5678 sem Série."_s},
         {"an older exit whose series is longer than its field", EfdDirection::Exits,
             [](EfdFixture& f) { f.db().execute(u"UPDATE NOTA_FISCAL_SAIDA SET SERIE = ?"_s, {1000}); }, u"Nota 1234 sem Série."_s},
+        // IND_FRT: the goods-in's "Frete" box, the invoice's "Frete por Conta".
+        {"a goods-in saved with the Frete box empty", EfdDirection::Entries,
+            [](EfdFixture& f) { f.db().execute(u"UPDATE NOTA_FISCAL_ENTRADA SET MODALIDADE_FRETE = ?"_s, {QString()}); },
+            u"Nota 5678 sem Frete."_s},
+        {"a goods-in whose Frete was never stored", EfdDirection::Entries,
+            [](EfdFixture& f) { f.db().execute(u"UPDATE NOTA_FISCAL_ENTRADA SET MODALIDADE_FRETE = NULL"_s); },
+            u"Nota 5678 sem Frete."_s},
+        {"an older exit whose Frete por Conta is blanks", EfdDirection::Exits,
+            [&](EfdFixture& f) { f.db().execute(u"UPDATE NOTA_FISCAL_SAIDA SET MODALIDADE_FRETE = ?"_s, {QString(nbsp) + u" "_s}); },
+            u"Nota 1234 sem Frete por Conta."_s},
+        {"a goods-in without freight", EfdDirection::Entries,
+            [](EfdFixture& f) { f.db().execute(u"UPDATE NOTA_FISCAL_ENTRADA SET MODALIDADE_FRETE = ?"_s, {u"9 - Sem Frete"_s}); },
+            QString()},
         {"an entry of series 999", EfdDirection::Entries,
             [](EfdFixture& f) { f.db().execute(u"UPDATE NOTA_FISCAL_ENTRADA SET SERIE = ?"_s, {u"999"_s}); }, QString()},
         {"an optional complement of Unicode blanks alone", EfdDirection::Entries,

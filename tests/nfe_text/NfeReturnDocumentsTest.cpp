@@ -2,6 +2,7 @@
 // referenced NF-e (BA02) only when it is an access key, the payment of a document that moves no
 // money ("90 - Sem Pagamento"), and the returned IPI a row stored before the program gave it up
 // still holds. The reference invoice written into the tables of a throwaway database, both engines.
+#include "AccessKeys.h"
 #include "NfeFixture.h"
 
 #include "platform/data/Database.h"
@@ -33,24 +34,20 @@ platform::Decimal number(const QString& text)
     return platform::Decimal::fromSql(text).value_or(platform::Decimal::fromInt(-999999));
 }
 
-// The check digit of 43 digits, worked out here on its own: weights 2 to 9 from the right,
-// a remainder below 2 giving 0.
-QChar checkDigit(const QString& digits)
-{
-    int sum = 0;
-    int weight = 2;
-    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
-        sum += digits.at(i).digitValue() * weight;
-        weight = weight == 9 ? 2 : weight + 1;
-    }
-    const int remainder = sum % 11;
-    return QChar(u'0' + (remainder < 2 ? 0 : 11 - remainder));
-}
-
 const QString kKeyBody = u"3524031122233300018155001000001234100000042"_s;
-const QString kRightKey = kKeyBody + checkDigit(kKeyBody);
+const QString kRightKey = testing_support::withAccessKeyCheckDigit(kKeyBody);
 const QString kRemedy
     = u" O arquivo TXT não foi gerado: informe a Nota Fiscal Referenciada (a chave do XML autorizado da NF-e) e gere o TXT novamente."_s;
+
+// The fixture's key of another model (its digits 21 and 22) or emission type (its digit 35), with
+// its right check digit.
+QString keyOf(const char* model, QChar emission)
+{
+    QString body = kKeyBody;
+    body.replace(20, 2, QString::fromLatin1(model));
+    body[34] = emission;
+    return testing_support::withAccessKeyCheckDigit(body);
+}
 
 QString wrongCheckDigit()
 {
@@ -80,12 +77,22 @@ class InvoiceReferencedKey : public NfeReturnDocuments { };
 class InvoiceWithoutPayment : public NfeReturnDocuments { };
 class StoredReturnedIpi : public NfeReturnDocuments { };
 
-// A referenced key typed into the box or read from the authorised XML: written only when it is an
-// access key; any other stops the run naming the key and what is wrong with it, nothing written,
+// A referenced key typed into the box or read from the authorised XML: written only when it is the
+// access key of an NF-e or an NFC-e (models 55 and 65) of an emission type the reader takes (1 to
+// 7, 9); any other stops the run naming the key and what is wrong with it, nothing written,
 // whatever the document's finality.
 TEST_F(InvoiceReferencedKey, WrittenOnlyWhenItIsAnAccessKey)
 {
     const QString letter = kRightKey.left(20) + u'X' + kRightKey.mid(21);
+    const QString consumerKey = keyOf("65", u'1');
+    const QString cteKey = keyOf("57", u'1');
+    const QString mdfeKey = keyOf("58", u'1');
+    const QString model01Key = keyOf("01", u'1');
+    const QString offlineKey = keyOf("65", u'9');
+    const QString svcKey = keyOf("55", u'7');
+    const QString emission0Key = keyOf("55", u'0');
+    const QString emission8Key = keyOf("55", u'8');
+    const QString notNfe = u", não de uma NF-e (modelo 55) ou NFC-e (modelo 65)."_s;
     const struct {
         const char* purpose;
         QString typed;
@@ -114,6 +121,32 @@ TEST_F(InvoiceReferencedKey, WrittenOnlyWhenItIsAnAccessKey)
         { "2 - NFe Complementar", {}, wrongCheckDigit(),
             u"A chave \"%1\" do XML autorizado da NF-e referenciada não é uma chave de acesso de NF-e: o dígito verificador não "
             u"confere."_s.arg(wrongCheckDigit()) },
+        // An NFC-e is referenced as an NF-e is, of every emission type the reader takes.
+        { "4 - Devolução de Mecadoria", consumerKey, {}, {} },
+        { "2 - NFe Complementar", {}, consumerKey, {} },
+        { "4 - Devolução de Mecadoria", offlineKey, {}, {} },
+        { "1 - NFe Normal", svcKey, {}, {} },
+        // The key of another document, right check digit and all.
+        { "4 - Devolução de Mecadoria", cteKey, {},
+            u"A Nota Fiscal Referenciada \"%1\" não é uma chave de acesso de NF-e: é de um CT-e (modelo 57)"_s.arg(cteKey) + notNfe },
+        { "2 - NFe Complementar", {}, cteKey,
+            u"A chave \"%1\" do XML autorizado da NF-e referenciada não é uma chave de acesso de NF-e: é de um CT-e (modelo 57)"_s.arg(
+                cteKey)
+                + notNfe },
+        { "1 - NFe Normal", mdfeKey, {},
+            u"A Nota Fiscal Referenciada \"%1\" não é uma chave de acesso de NF-e: é de um MDF-e (modelo 58)"_s.arg(mdfeKey) + notNfe },
+        { "4 - Devolução de Mecadoria", model01Key, {},
+            u"A Nota Fiscal Referenciada \"%1\" não é uma chave de acesso de NF-e: é do modelo 01"_s.arg(model01Key) + notNfe },
+        // Emission types the NF-e does not have.
+        { "4 - Devolução de Mecadoria", emission0Key, {},
+            u"A Nota Fiscal Referenciada \"%1\" não é uma chave de acesso de NF-e: tem o tipo de emissão 0, que não é um dos da NF-e "
+            u"(1 a 7 ou 9)."_s.arg(emission0Key) },
+        { "1 - NFe Normal", emission8Key, {},
+            u"A Nota Fiscal Referenciada \"%1\" não é uma chave de acesso de NF-e: tem o tipo de emissão 8, que não é um dos da NF-e "
+            u"(1 a 7 ou 9)."_s.arg(emission8Key) },
+        { "4 - Devolução de Mecadoria", {}, emission8Key,
+            u"A chave \"%1\" do XML autorizado da NF-e referenciada não é uma chave de acesso de NF-e: tem o tipo de emissão 8, que "
+            u"não é um dos da NF-e (1 a 7 ou 9)."_s.arg(emission8Key) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.purpose) + ", typed \"" + c.typed.toStdString() + "\", from the XML \"" + c.fromXml.toStdString()
@@ -124,7 +157,7 @@ TEST_F(InvoiceReferencedKey, WrittenOnlyWhenItIsAnAccessKey)
         const QStringList lines = fixture.generate(fixture.options(), questions, c.fromXml);
         EXPECT_EQ(questions.keyQuestions, c.typed.isEmpty() ? 1 : 0) << "the XML is asked for only when the box is empty";
         if (c.stop.isEmpty()) {
-            EXPECT_EQ(records(lines, u"BA02"_s), QStringList { u"BA02|"_s + kRightKey + u"|"_s });
+            EXPECT_EQ(records(lines, u"BA02"_s), QStringList { u"BA02|"_s + (c.typed.isEmpty() ? c.fromXml : c.typed) + u"|"_s });
             EXPECT_TRUE(questions.noticeTexts().contains(u"TXT GERADO COM EXITO"_s)) << questions.noticeTexts().join(u'\n').toStdString();
             continue;
         }
@@ -136,26 +169,32 @@ TEST_F(InvoiceReferencedKey, WrittenOnlyWhenItIsAnAccessKey)
     }
 }
 
-// A return or an adjustment moves no money: its payment is "90 - Sem Pagamento" of value 0, with
-// neither an indicator nor a description, whatever the header's payment means; a sale's payment
-// is written as before, in both layouts.
+// A document that moves no money (a return, an adjustment, a complement of tax alone or goods sent
+// free, both "90 - Sem Pagamento" in the header): its payment is "90 - Sem Pagamento" of value 0,
+// with neither an indicator nor a description, whatever the header's payment means; a sale's or a
+// billed complement's payment is written as before, in both layouts.
 TEST_F(InvoiceWithoutPayment, AReturnAndAnAdjustmentAreWrittenWithoutPayment)
 {
     const struct {
         const char* purpose;
+        const char* means;
         bool billed;
         QString current;
         QString previous;
     } cases[] = {
-        { "1 - NFe Normal", true, u"YA|15|896.85|1||"_s, u"YA|15|896.85|1|"_s },
-        { "4 - Devolução de Mecadoria", false, u"YA|90|0.00|||"_s, u"YA|90|0.00||"_s },
-        { "3 - NFe Ajuste", false, u"YA|90|0.00|||"_s, u"YA|90|0.00||"_s },
+        { "1 - NFe Normal", "15 - Boleto Bancário", true, u"YA|15|896.85|1||"_s, u"YA|15|896.85|1|"_s },
+        { "2 - NFe Complementar", "15 - Boleto Bancário", true, u"YA|15|896.85|1||"_s, u"YA|15|896.85|1|"_s },
+        { "4 - Devolução de Mecadoria", "15 - Boleto Bancário", false, u"YA|90|0.00|||"_s, u"YA|90|0.00||"_s },
+        { "3 - NFe Ajuste", "15 - Boleto Bancário", false, u"YA|90|0.00|||"_s, u"YA|90|0.00||"_s },
+        { "2 - NFe Complementar", "90 - Sem Pagamento", false, u"YA|90|0.00|||"_s, u"YA|90|0.00||"_s },
+        { "1 - NFe Normal", "90 - Sem Pagamento", false, u"YA|90|0.00|||"_s, u"YA|90|0.00||"_s },
     };
     setInvoice(u"BA02_refNFe"_s, kRightKey);
     setInvoice(u"MEIO_PAGAMENTO_DESCRICAO"_s, u"Boleto Bancário"_s);
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.purpose);
+        SCOPED_TRACE(std::string(c.purpose) + ", " + c.means);
         setInvoice(u"FINALIDADE_EMISSAO"_s, QString::fromUtf8(c.purpose));
+        setInvoice(u"MEIO_PAGAMENTO"_s, QString::fromUtf8(c.means));
         if (!c.billed)
             billNothing();
         for (const NfeLayout layout : { NfeLayout::Current, NfeLayout::Previous }) {

@@ -36,6 +36,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
+#include <QFile>
 
 #include <algorithm>
 
@@ -300,26 +302,59 @@ Road::ReportShown Road::printFromMenu(const QString& name, const QString& start,
     const auto questions = shell::ReportMenuDates::questions(*entry, m_run.session().DATA_SERVIDOR);
     for (std::size_t i = 0; i < questions.size(); ++i)
         m_dialogs->answerInput(i == 0 ? start : end);
+    platform::reports::ReportPreview* preview = previewAfter([action] { action->trigger(); }, name);
+    if (preview) {
+        result = shownIn(*preview);
+        delete preview;
+    }
+    return result;
+}
+
+platform::reports::ReportPreview* Road::previewAfter(const std::function<void()>& press, const QString& what)
+{
     QList<QPointer<platform::reports::ReportPreview>> previews;
     const auto connection = QObject::connect(&shell::ReportLauncher::instance(), &shell::ReportLauncher::previewShown,
         [&previews](platform::reports::ReportPreview* p) { previews << p; });
-    action->trigger();
+    press();
     QObject::disconnect(connection);
-    EXPECT_EQ(previews.size(), 1) << name.toStdString() << ": " << messages().join(u" | "_s).toStdString();
-    for (const auto& preview : previews) {
-        if (!preview)
-            continue;
-        result.shown = true;
-        for (const platform::reports::ReportRow& row : preview->content().rows) {
-            result.cells << row.groupTexts + row.texts;
-            result.rows << result.cells.back().join(u' ');
-        }
-        const auto& bands = preview->renderer().layout().bands();
-        if (result.rows.isEmpty() && !bands.empty() && bands.front().kind == platform::reports::BandKind::Message)
-            result.notice = bands.front().text;
+    previews.removeAll(nullptr);
+    EXPECT_EQ(previews.size(), 1) << what.toStdString() << ": " << messages().join(u" | "_s).toStdString();
+    if (previews.size() == 1)
+        return previews.front().data();
+    for (const auto& preview : previews)
         delete preview.data();
+    return nullptr;
+}
+
+Road::ReportShown Road::shownIn(const platform::reports::ReportPreview& preview)
+{
+    ReportShown result;
+    result.shown = true;
+    for (const platform::reports::ReportRow& row : preview.content().rows) {
+        result.cells << row.groupTexts + row.texts;
+        result.rows << result.cells.back().join(u' ');
     }
+    const auto& bands = preview.renderer().layout().bands();
+    if (result.rows.isEmpty() && !bands.empty() && bands.front().kind == platform::reports::BandKind::Message)
+        result.notice = bands.front().text;
     return result;
+}
+
+bool Road::saveAsPdf(platform::reports::ReportPreview& preview, const QString& path)
+{
+    auto* tools = preview.findChild<QToolBar*>(u"tools"_s);
+    auto* action = tools ? tools->findChild<QAction*>(u"cmd_SalvarPDF"_s) : nullptr;
+    QWidget* button = action ? tools->widgetForAction(action) : nullptr;
+    if (!button || !button->isVisible() || !button->isEnabled()) {
+        ADD_FAILURE() << "the preview shows no usable \"Salvar PDF\"";
+        return false;
+    }
+    QFile::remove(path);
+    m_dialogs->answerFile(path);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    QApplication::processEvents();
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(4) == "%PDF";
 }
 
 bool Road::tickRow(QWidget* window, const QString& list, int row)

@@ -13,9 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 class QMdiArea;
+
+namespace platform::reports {
+class ReportPreview;
+}
 
 namespace testing_support {
 
@@ -75,6 +80,13 @@ protected:
     };
     // The report entry of the program's main menu run for the period it asks (start, end).
     ReportShown printFromMenu(const QString& entry, const QString& start, const QString& end);
+    // The one report preview the press showed, the caller's to delete; null, failing, when it
+    // showed none or more than one.
+    platform::reports::ReportPreview* previewAfter(const std::function<void()>& press, const QString& what);
+    static ReportShown shownIn(const platform::reports::ReportPreview& preview);
+    // The preview's "Salvar PDF" pressed and the save dialog answered with the path: whether
+    // the PDF was written there.
+    bool saveAsPdf(platform::reports::ReportPreview& preview, const QString& path);
 
     TestSession m_run;
     platform::ScopedDialogs m_dialogs;

@@ -168,8 +168,8 @@ void Road::receiveTheOrder(Purchase& purchase)
     QWidget* receipts = openFromMenu({ u"NFe Recebimento"_s, u"Lançar NFe Recebimento"_s });
     // The header as the README's step 5 names its boxes: the supplier, "Nº NF-e", "Dt. Emissão",
     // "Série" (the series the key carries as its digits 23-25), "Chave NFe", 1101 in "CFOP
-    // Padrão", the terms in "Forma de Pagamento" and 55 in "Tipo de Documento", which the SPED
-    // entries file needs; the header's CONFIRMAR.
+    // Padrão", the terms in "Forma de Pagamento", who paid the freight in "Frete" and 55 in "Tipo
+    // de Documento", the last two of which the SPED entries file needs; the header's CONFIRMAR.
     EXPECT_TRUE(clickCaption(receipts, u"ADICIONAR"_s, u"frame_Controles"_s));
     EXPECT_TRUE(choosePartner(receipts, u"cmd_Busca_entidade"_s, kSupplier));
     EXPECT_TRUE(typeIntoLabelled(receipts, u"Nº NF-e"_s, u"4812"_s));
@@ -178,6 +178,7 @@ void Road::receiveTheOrder(Purchase& purchase)
     EXPECT_TRUE(typeIntoLabelled(receipts, u"Chave NFe"_s, u"35260360746948000112550010000048121000048125"_s));
     EXPECT_TRUE(pickLabelled(receipts, u"CFOP Padrão"_s, entryStartingWith(receipts, u"cbo_CFOPPradrao"_s, u"1101"_s)));
     EXPECT_TRUE(pickLabelled(receipts, u"Forma de Pagamento"_s, u"30/60 DIAS"_s));
+    EXPECT_TRUE(pickLabelled(receipts, u"Frete"_s, u"1 - do destinatário/remtente"_s));
     EXPECT_TRUE(pickLabelled(receipts, u"Tipo de Documento"_s, u"55 - Nota Fiscal Eletrônica - NF-e"_s));
     checkScreen(receipts, u"road-Form_RecebimentoMaterial-cabecalho"_s);
     EXPECT_TRUE(clickCaption(receipts, u"CONFIRMAR"_s));
@@ -320,7 +321,7 @@ qint64 Road::produceFromTheMaterial(const Purchase& purchase)
     }
     EXPECT_TRUE(showTab(items, u"SST_CadProduto"_s, u"Roteiros e Operações"_s));
     EXPECT_TRUE(clickOn(items, u"cmd_AdicionarRoteiro"_s));
-    EXPECT_TRUE(typeInto(items, u"txt_Roteiro_Nome"_s, u"ROTEIRO VQ-1"_s));
+    EXPECT_TRUE(typeIntoLabelled(items, u"Nome do Roteiro"_s, u"ROTEIRO VQ-1"_s));
     EXPECT_TRUE(clickOn(items, u"cmd_SalvarRoteiro"_s));
     const qint64 routing = number(u"SELECT ID_ITEM_ROTEIRO FROM ITEM_ROTEIROS WHERE ID_ITEM = ? AND EXCLUIDO = ?"_s, { idProduct, false });
     EXPECT_GT(routing, 0) << messages().join(u" | "_s).toStdString();
@@ -330,9 +331,10 @@ qint64 Road::produceFromTheMaterial(const Purchase& purchase)
         QApplication::processEvents();
     }
     EXPECT_TRUE(clickOn(items, u"cmd_AdicionarOperacao"_s));
-    EXPECT_TRUE(pickFrom(items, u"cbo_Operacao_Sequencia"_s, u"1"_s));
-    EXPECT_TRUE(pickFrom(items, u"cbo_Operacao_nome"_s, operation));
-    EXPECT_TRUE(clickOn(items, u"chk_ultima_etapa"_s));
+    // The step that finishes the product: "Última Etapa" ticked, so its posting moves stock.
+    EXPECT_TRUE(pickLabelled(items, u"Operação (Seq)"_s, u"1"_s));
+    EXPECT_TRUE(pickLabelled(items, u"Descrição da Operação"_s, operation));
+    EXPECT_TRUE(clickCaption(items, u"Última Etapa"_s));
     EXPECT_TRUE(clickOn(items, u"cmd_SalvarOperacao"_s));
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM ITEM_ROTEIROS_OPERACOES WHERE ID_ITEM_ROTEIRO = ? AND Ultima_Etapa = ? AND EXCLUIDO = ?"_s,
                   { routing, true, false }),
@@ -376,12 +378,16 @@ qint64 Road::produceFromTheMaterial(const Purchase& purchase)
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM PCP WHERE ID_PEDIDO_VENDA_ITEM = ? AND EXCLUIDO = ?"_s, { orderLine, false }), 1)
         << messages().join(u" | "_s).toStdString();
     EXPECT_TRUE(tickRow(planning, u"LstV_PCP_OP"_s, 0));
-    EXPECT_TRUE(clickOn(planning, u"cmd_itens"_s));
-    EXPECT_TRUE(typeInto(planning, u"txt_QtdeOp"_s, u"10"_s));
-    EXPECT_TRUE(typeInto(planning, u"txt_PrazoEntrega"_s, u"27/03/2026"_s));
-    EXPECT_TRUE(pickFrom(planning, u"cbo_RoteiroPadrao"_s, u"ROTEIRO VQ-1"_s));
+    // "Parametrizar OP" opens the order's boxes, as the README names them; its ✔ (Gerar OP)
+    // makes the order.
+    EXPECT_TRUE(clickCaption(planning, u"Parametrizar OP"_s));
+    EXPECT_TRUE(typeIntoLabelled(planning, u"Qtde. OP"_s, u"10"_s));
+    EXPECT_TRUE(typeIntoLabelled(planning, u"Dt.Inicio Prod."_s, u"16/03/2026"_s));
+    EXPECT_TRUE(typeIntoLabelled(planning, u"Prazo Final Prod."_s, u"27/03/2026"_s));
+    EXPECT_TRUE(pickLabelled(planning, u"Roteiro de Produção"_s, u"ROTEIRO VQ-1"_s));
     checkScreen(planning, u"road-Form_PCP-parametrizando-op"_s);
-    EXPECT_TRUE(clickOn(planning, u"cmd_CriarOF"_s));
+    EXPECT_TRUE(clickCaption(planning, u"Gerar OP"_s));
+    EXPECT_EQ(lastMessage(), u"OP Lançada com Sucesso."_s);
     const qint64 idOp = number(
         u"SELECT ID_OP FROM ORDEM_PRODUCAO WHERE ID_ITEM = ? AND ID_ITEM_ROTEIRO = ? AND EXCLUIDO = ?"_s, { idProduct, routing, false });
     EXPECT_GT(idOp, 0) << messages().join(u" | "_s).toStdString();
@@ -401,15 +407,16 @@ qint64 Road::produceFromTheMaterial(const Purchase& purchase)
         return 0;
     doubleClickRow(listed, opRow);
     QApplication::processEvents();
-    EXPECT_TRUE(typeInto(manufacturing, u"txt_QtdeAprovada"_s, u"10"_s));
-    EXPECT_TRUE(typeInto(manufacturing, u"txt_QtdeRefugo"_s, u"1"_s));
-    EXPECT_TRUE(pickFrom(manufacturing, u"cbo_MotivoRefugo"_s, scrapReason));
-    EXPECT_TRUE(pickFrom(manufacturing, u"cbo_Maquina_Equipamento"_s, machine));
-    EXPECT_TRUE(pickFrom(manufacturing, u"cbo_Colaborador"_s, u"COLABORADOR DE DEMONSTRACAO"_s));
-    EXPECT_TRUE(pickFrom(manufacturing, u"cbo_Etapa"_s, u"1 / "_s + operation));
+    EXPECT_TRUE(typeIntoLabelled(manufacturing, u"Qtde. Aprov"_s, u"10"_s));
+    EXPECT_TRUE(typeIntoLabelled(manufacturing, u"Qtde. Refugo"_s, u"1"_s));
+    EXPECT_TRUE(pickLabelled(manufacturing, u"Motivo do Refugo"_s, scrapReason));
+    EXPECT_TRUE(pickLabelled(manufacturing, u"Máquina"_s, machine));
+    EXPECT_TRUE(pickLabelled(manufacturing, u"Colaborador"_s, u"COLABORADOR DE DEMONSTRACAO"_s));
+    // The routing's last step, the one that moves stock.
+    EXPECT_TRUE(pickLabelled(manufacturing, u"Etapa"_s, u"1 / "_s + operation));
     checkScreen(manufacturing, u"road-Form_OF-apontamento"_s);
     m_dialogs->answerMessage(DialogAnswer::Yes); // "Deseja Encerrar essa OP?"
-    EXPECT_TRUE(clickOn(manufacturing, u"cmd_SalvarApontamento"_s));
+    EXPECT_TRUE(clickCaption(manufacturing, u"SALVAR"_s));
     const auto posting
         = db().selectOne(u"SELECT Quantidade_Aprovada, Quantidade_Refugo FROM ORDEM_PRODUCAO_LANCAMENTO WHERE ID_OP = ? AND EXCLUIDO = ?"_s,
             { idOp, false });
@@ -424,6 +431,19 @@ qint64 Road::produceFromTheMaterial(const Purchase& purchase)
 }
 
 namespace {
+
+// The requisitions report of the month lists the requisition with the purchase order it
+// became in "Pedido".
+TEST_F(Road, TheRequisitionsReportNamesTheOrderARequisitionBecame)
+{
+    ASSERT_TRUE(m_run.installReportDefinitions());
+    const Purchase purchase = buyThroughAQuotation();
+    ASSERT_GT(purchase.order, 0);
+    const ReportShown shown = printFromMenu(u"relatoriostatusrequisicao"_s, u"01/03/2026"_s, u"31/03/2026"_s);
+    ASSERT_EQ(shown.cells.size(), 1) << shown.rows.join(u" / "_s).toStdString() << shown.notice.toStdString();
+    EXPECT_TRUE(shown.lists(kMaterial));
+    EXPECT_EQ(shown.cells.front().last(), QString::number(purchase.order)) << shown.rows.front().toStdString();
+}
 
 // Purchasing: the requisition goes through the supplier's quotation to its purchase order.
 TEST_F(Road, BuysThroughARequisitionAndAQuotation)
@@ -514,6 +534,7 @@ TEST_F(Road, WritesTheSpedEntriesOfTheReceipt)
     EXPECT_EQ(c100.value(10), u"09032026"_s);
     EXPECT_EQ(c100.value(11), u"10032026"_s);
     EXPECT_EQ(c100.value(12), u"500,00"_s);
+    EXPECT_EQ(c100.value(17), u"1"_s) << "IND_FRT: the freight picked in \"Frete\"";
     ASSERT_EQ(items.size(), 1) << lines.join(u"\n"_s).toStdString();
     const QStringList c170 = items.front().split(u'|');
     EXPECT_EQ(c170.value(3), u"i%1"_s.arg(purchase.item)) << "the item bought, as its 0200 names it";

@@ -3,6 +3,10 @@
 // on the screen, tall enough and labelled with text, and each step checks the rows it wrote.
 #include "RoadFixture.h"
 
+#include "ReportPdfText.h"
+#include "TestDatabase.h"
+#include "platform/reports/ui/ReportPreview.h"
+
 #include "platform/data/Database.h"
 #include "partners/ui/Form_ENTIDADE_PESQUISA.h"
 #include "platform/widgets/ListView.h"
@@ -10,6 +14,7 @@
 #include "common/ui/desk/SearchWindowRegistry.h"
 #include "WindowDriver.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 
@@ -60,8 +65,12 @@ TEST_F(Road, RegistersTheCustomerAndTheItem)
 // and CONFIRMAR; then ADICIONAR under the tests' list, a test in "Ensaio Realizado", the
 // result in "Encontrado", a norm in "Norma Utilizada" and CONFIRMAR ENSAIO. The lines come
 // from the demo's tests and norms; a test typed outside the list is refused naming its box.
+// Printed as the step tells: with the certificate open, or back on the list (VOLTAR) with its
+// row clicked, the button IMPRIMIR CERTIFICADO previews it with its test line, and the
+// preview's "Salvar PDF" saves it.
 TEST_F(Road, CertifiesWithTheDemoTestsAndNorms)
 {
+    ASSERT_TRUE(m_run.installReportDefinitions());
     QWidget* certificates = openFromMenu({ u"Faturamento"_s, u"Certificados"_s });
     ASSERT_NE(certificates, nullptr);
     ASSERT_TRUE(clickCaption(certificates, u"ADICIONAR"_s));
@@ -88,6 +97,36 @@ TEST_F(Road, CertifiesWithTheDemoTestsAndNorms)
     EXPECT_EQ(line->text(u"ENSAIO"_s), u"DUREZA"_s);
     EXPECT_EQ(line->text(u"NORMA"_s), u"ABNT NBR ISO 6508-1"_s);
     EXPECT_EQ(line->text(u"Encontrado"_s), u"45 HRC"_s);
+
+    ASSERT_TRUE(QDir().mkpath(u"test-artifacts/road"_s));
+    const auto printed = [&](const QString& artifact) {
+        platform::reports::ReportPreview* preview
+            = previewAfter([&] { EXPECT_TRUE(clickCaption(certificates, u"IMPRIMIR CERTIFICADO"_s)); }, u"IMPRIMIR CERTIFICADO"_s);
+        if (!preview)
+            return;
+        const ReportShown shown = shownIn(*preview);
+        EXPECT_TRUE(shown.lists(u"45 HRC"_s)) << shown.rows.join(u" / "_s).toStdString() << shown.notice.toStdString();
+        const QString pdf
+            = QDir::current().absoluteFilePath(u"test-artifacts/road/%1-%2.pdf"_s.arg(artifact, testing_support::TestDatabase::engineName()));
+        EXPECT_TRUE(saveAsPdf(*preview, pdf));
+        const QString text = testing_support::pdfPageTexts(pdf).join(u'\n');
+        for (const QString& wanted : { u"Certificado de Qualidade"_s, u"DUREZA"_s, u"45 HRC"_s, u"ABNT NBR ISO 6508-1"_s })
+            EXPECT_TRUE(text.contains(wanted)) << wanted.toStdString() << " in " << text.toStdString();
+        EXPECT_FALSE(text.contains(u"Nenhum registro encontrado para a seleção."_s));
+        delete preview;
+    };
+    printed(u"certificado-aberto"_s);
+    ASSERT_TRUE(clickCaption(certificates, u"VOLTAR"_s));
+    auto* listed = usable<platform::ListView>(certificates, u"lstv_Certificados"_s);
+    ASSERT_NE(listed, nullptr);
+    int row = -1;
+    for (int i = 0; i < listed->rowCount(); ++i) {
+        if (listed->key(i) == certificate)
+            row = i;
+    }
+    ASSERT_GE(row, 0);
+    testing_support::clickRow(listed, row);
+    printed(u"certificado-da-lista"_s);
     closeWindow(certificates);
 }
 

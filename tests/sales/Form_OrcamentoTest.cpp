@@ -266,6 +266,18 @@ TEST_F(Form_OrcamentoTest, NothingApprovedIsRefusedWithoutAQuestionAndAFailureWr
     storedLine(ready, m_item, u"APROVADO"_s);
     storedLine(ready, m_item, u"aprovado"_s);
     auto window = open();
+    // Every button of the list that works on the chosen quotation, pressed with none chosen,
+    // asks for one and does nothing else.
+    for (const QString& button : { u"cmd_Exportar_PedVenda"_s, u"cmd_Status_Aprovado_Todos_Itens"_s,
+             u"cmd_Status_Declinado_Todos_Itens"_s, u"cmd_Duplicar_Orcamento"_s, u"cmd_EXCLUIR"_s }) {
+        const qsizetype before = messages().size();
+        click(*window, button);
+        EXPECT_EQ(messages().mid(before), QStringList { u"Selecione um Orçamento."_s }) << button.toStdString();
+        EXPECT_EQ(m_dialogs->messages().back().title, u"ERRO."_s) << button.toStdString();
+    }
+    EXPECT_TRUE(m_dialogs->inputs().empty());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM PEDIDO_VENDA"_s), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM ORCAMENTO"_s), 2);
     select(*window, open1);
     click(*window, u"cmd_Exportar_PedVenda"_s);
     EXPECT_EQ(messages().last(), u"Um ou mais Item(s) não está(ão) APROVADO(s) e/ou não está(ão) cadastrado(s) no Sistema."_s);
@@ -288,8 +300,8 @@ TEST_F(Form_OrcamentoTest, DuplicatingAMigratedQuotationListsAnOpenCopy)
     db().update(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, carried, { { u"Pedido_Gerado"_s, true } });
     storedLine(q, m_item, u"Aprovado"_s, {}, true);
     auto window = open();
-    m_dialogs->answerMessage(DialogAnswer::No);
-    click(*window, u"cmd_Duplicar_Orcamento"_s); // nothing chosen, No
+    click(*window, u"cmd_Duplicar_Orcamento"_s); // nothing chosen: asked to choose, nothing copied
+    EXPECT_EQ(messages(), QStringList { u"Selecione um Orçamento."_s });
     select(*window, q);
     m_dialogs->answerMessage(DialogAnswer::Yes);
     click(*window, u"cmd_Duplicar_Orcamento"_s);
@@ -318,8 +330,9 @@ TEST_F(Form_OrcamentoTest, PrintsPreviewTheSelectedQuotationAndTheCustomerStatus
         [&previews](platform::reports::ReportPreview* p) { previews << QPointer<platform::reports::ReportPreview>(p); });
     auto* options = find<QWidget>(*window, u"Frame_OptPrint"_s);
     click(*window, u"cmd_Imprimir"_s);
-    click(*window, u"cmd_ORCompleta"_s); // nothing selected: nothing printed, the options close
+    click(*window, u"cmd_ORCompleta"_s); // nothing selected: asked to choose, the options close
     EXPECT_TRUE(previews.isEmpty());
+    EXPECT_EQ(messages(), QStringList { u"Selecione um Orçamento."_s });
     EXPECT_FALSE(options->isVisible());
 
     select(*window, q);
@@ -348,8 +361,8 @@ TEST_F(Form_OrcamentoTest, DeletingAsksAndHidesTheQuotation)
 {
     const qint64 q = storedQuotation();
     auto window = open();
-    click(*window, u"cmd_EXCLUIR"_s); // nothing chosen: nothing asked
-    EXPECT_TRUE(messages().isEmpty());
+    click(*window, u"cmd_EXCLUIR"_s); // nothing chosen: asked to choose, nothing asked
+    EXPECT_EQ(messages(), QStringList { u"Selecione um Orçamento."_s });
     select(*window, q);
     m_dialogs->answerMessage(DialogAnswer::Yes);
     click(*window, u"cmd_EXCLUIR"_s);

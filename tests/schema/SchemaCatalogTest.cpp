@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 
+#include "platform/data/DatabaseError.h"
 #include "platform/data/SchemaMigrator.h"
 #include "schema/SchemaCatalog.h"
 
@@ -116,6 +117,22 @@ TEST_F(SchemaCatalogTest, AnOlderDatabaseIsUpgradedWithoutLosingRowsAndASecondSt
     EXPECT_EQ(count("ESTADOS"), states);
     EXPECT_EQ(count("CIDADES"), cities);
     EXPECT_EQ(count("ENTIDADE"), 1);
+}
+
+// A database whose bookkeeping documents view was made before it offered the invoice's purpose
+// and means of payment (stood in for here by a view of the key alone) gets them by the upgrade:
+// the exits file reads them of every document.
+TEST_F(SchemaCatalogTest, TheBookkeepingDocumentsOfAnOlderDatabaseGetTheirPurposeAndMeansOfPayment)
+{
+    constexpr int kBeforeTheViewsHadThem = 21;
+    platform::SchemaMigrator(db(), schema::allSchemaSteps()).migrate(kBeforeTheViewsHadThem);
+    db().executeUnprepared(QStringLiteral("DROP VIEW CON_EFD_C100"));
+    db().executeUnprepared(QStringLiteral("CREATE VIEW CON_EFD_C100 AS SELECT ID_NOTA_FISCAL_SAIDA FROM NOTA_FISCAL_SAIDA"));
+    const QString read = QStringLiteral("SELECT FINALIDADE_EMISSAO, MEIO_PAGAMENTO, TIPO_PAGAMENTO FROM CON_EFD_C100 WHERE 1 = 0");
+    EXPECT_THROW((void)db().selectOne(read), platform::DatabaseError);
+
+    platform::SchemaMigrator(db(), schema::allSchemaSteps()).migrate();
+    EXPECT_NO_THROW((void)db().selectOne(read));
 }
 
 } // namespace

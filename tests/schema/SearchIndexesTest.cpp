@@ -9,6 +9,8 @@
 #include "platform/data/Transaction.h"
 #include "schema/SchemaCatalog.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -406,6 +408,43 @@ TEST_F(SearchIndexes, ATradeNameSearchFindsWhatThePlainStatementFinds)
     platform::SchemaMigrator(db(), schema::allSchemaSteps()).migrate();
     addTradeNames(db(), 900, 11);
     expectTradeNameSearchesAsThePlainStatement(db());
+}
+
+// A server whose administrator denies plain logins the catalog of databases (pg_database revoked
+// from PUBLIC): whether the server orders text by its characters' codes is asked of what the session
+// itself may read, the database's own ordering, which says what the administrator sees. The lists
+// that ask it, the trade names' and the items' codes, read as a plain login the rows the plain
+// statement finds, with no refusal.
+TEST_F(SearchIndexes, TheListsReadWithTheCatalogOfDatabasesDenied)
+{
+    if (db().engine() != platform::Engine::Postgres)
+        GTEST_SKIP() << "an embedded file has no catalog of databases to deny";
+    platform::SchemaMigrator(db(), schema::allSchemaSteps()).migrate();
+    addTradeNames(db(), 300, 14);
+    const QString login = u"quintara_leitor_%1"_s.arg(QCoreApplication::applicationPid());
+    db().executeUnprepared(u"CREATE ROLE %1 LOGIN"_s.arg(login));
+    db().executeUnprepared(u"GRANT ALL ON ALL TABLES IN SCHEMA public TO %1"_s.arg(login));
+    db().executeUnprepared(u"GRANT ALL ON ALL SEQUENCES IN SCHEMA public TO %1"_s.arg(login));
+    db().executeUnprepared(u"REVOKE SELECT ON pg_catalog.pg_database FROM PUBLIC"_s);
+    platform::ConnectionSettings settings = m_database.settings();
+    settings.user = login;
+    {
+        const std::unique_ptr<platform::Database> plain = platform::Database::open(settings);
+        EXPECT_THROW((void)plain->scalar(u"SELECT COUNT(*) FROM pg_database"_s), platform::DatabaseError) << "the catalog is denied";
+        // The first to ask for this database, and what the administrator sees of its collation.
+        const bool byCodes = db().scalar(u"SELECT CASE WHEN datlocprovider = 'c' AND (datcollate IN ('C', 'POSIX') OR "
+                                         u"datcollate LIKE 'C.%') THEN 1 ELSE 0 END FROM pg_database WHERE datname = current_database()"_s)
+                                 .toInt()
+            == 1;
+        EXPECT_EQ(common::ordersTextByCodes(*plain), byCodes);
+        expectTradeNameSearchesAsThePlainStatement(*plain);
+        items::ItemSearch search;
+        search.field = items::ItemSearchField::CodigoExterno;
+        search.text = u"px"_s;
+        EXPECT_NO_THROW((void)items::searchItems(*plain, search, 0, 100));
+    }
+    db().executeUnprepared(u"DROP OWNED BY %1"_s.arg(login));
+    db().executeUnprepared(u"DROP ROLE %1"_s.arg(login));
 }
 
 // A database made before the index of the text after the first letter gets it, with the rows it

@@ -103,7 +103,8 @@ TEST(ProgramUpdate, CheckedFilesAreSavedAndTheUpdateStepRuns)
 
     const auto outcome = ProgramUpdate(f.sources).BAIXANDO_ULTIMO_EXE([&] {
         ++told;
-        EXPECT_TRUE(QFileInfo(f.program.filePath(QStringLiteral("RELATORIOS"))).isDir()) << "the user is told before anything moves";
+        EXPECT_TRUE(QFileInfo(f.program.filePath(QStringLiteral("RELATORIOS"))).isDir()) << "the user is asked before anything moves";
+        return true;
     });
     ASSERT_TRUE(outcome.ok) << outcome.description.toStdString();
     EXPECT_EQ(told, 1);
@@ -116,6 +117,20 @@ TEST(ProgramUpdate, CheckedFilesAreSavedAndTheUpdateStepRuns)
     EXPECT_FALSE(QFileInfo::exists(f.program.filePath(QStringLiteral("RELATORIOS"))));
     EXPECT_EQ(updateTree(f.program.filePath(QStringLiteral("Temp"))),
         (QStringList { QStringLiteral("Atualiza.sh"), QStringLiteral("notas.txt"), QStringLiteral("quintara") }));
+}
+
+// The user keeps the program running: nothing moves or runs, the checked files stay in Temp.
+TEST(ProgramUpdate, ARestartDeclinedMovesAndRunsNothing)
+{
+    UpdateFixture f;
+    const auto outcome = ProgramUpdate(f.sources).BAIXANDO_ULTIMO_EXE([] { return false; });
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_TRUE(outcome.declined);
+    EXPECT_TRUE(outcome.description.isEmpty()) << outcome.description.toStdString();
+    EXPECT_EQ(readUpdateBytes(f.temp(QStringLiteral("quintara"))), newProgram);
+    EXPECT_TRUE(QFileInfo(f.program.filePath(QStringLiteral("RELATORIOS"))).isDir());
+    EXPECT_FALSE(QFileInfo::exists(f.program.filePath(QStringLiteral("RELATORIOS_OLD_14-07-2023"))));
+    // The update step starts only after the folder moved.
 }
 
 struct RefusedCase {
@@ -141,7 +156,10 @@ TEST_P(ProgramUpdateRefused, RunsNothingAndSaysWhy)
     writeUpdateFile(f.temp(QStringLiteral("quintara")), "anterior");
     bool told = false;
 
-    const auto outcome = ProgramUpdate(f.sources).BAIXANDO_ULTIMO_EXE([&] { told = true; });
+    const auto outcome = ProgramUpdate(f.sources).BAIXANDO_ULTIMO_EXE([&] {
+        told = true;
+        return true;
+    });
     EXPECT_FALSE(outcome.ok);
     EXPECT_TRUE(outcome.description.contains(QString::fromUtf8(c.says))) << outcome.description.toStdString();
     EXPECT_TRUE(outcome.description.endsWith(QStringLiteral("A atualização não foi executada."))) << outcome.description.toStdString();

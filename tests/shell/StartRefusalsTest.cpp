@@ -19,7 +19,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <optional>
 #include <vector>
 
@@ -130,6 +132,8 @@ public:
     [[nodiscard]] bool connected() const { return PQstatus(m_connection) == CONNECTION_OK; }
     void run(const char* sql) { PQclear(PQexec(m_connection, sql)); }
     void run(const QString& sql) { run(sql.toUtf8().constData()); }
+    // Sent, its answer not waited for.
+    void send(const char* sql) { (void)PQsendQuery(m_connection, sql); }
 
 private:
     PGconn* m_connection;
@@ -162,6 +166,16 @@ TEST_F(StartRefusals, EachIsOnePortugueseSentenceNamingItsKey)
                                            "aumente o limite de conexões do servidor ou do usuário da chave Usuario do arquivo de "
                                            "configuração:\n%1")
                                 .arg(configFile());
+    const QString loginFullKey = QStringLiteral("O usuário da chave Usuario do arquivo de configuração chegou ao seu limite de conexões no "
+                                                "servidor do banco de dados, todas as que ele permite estão em uso; tente novamente em "
+                                                "instantes e, se continuar, peça ao responsável pelo servidor que aumente o limite de "
+                                                "conexões desse usuário:\n%1")
+                                     .arg(configFile());
+    const QString pausedKey = QStringLiteral("O pool de conexões \"%1\" da chave SERVIDOR_SQL não consegue entrar no servidor do banco de "
+                                             "dados agora e tenta de novo em alguns segundos; tente novamente em instantes e, se "
+                                             "continuar, peça ao responsável pelo servidor que verifique o servidor e o limite de conexões "
+                                             "do usuário da chave Usuario do arquivo de configuração:\n%2")
+                                  .arg(viaPooler(every), configFile());
     const QString remadeKey = QStringLiteral("O usuário da chave Usuario do arquivo de configuração foi excluído ou recriado no servidor do "
                                              "banco de dados, e o pool de conexões ainda guarda conexões do usuário antigo; peça ao "
                                              "responsável pelo servidor que reinicie o pool de conexões e tente novamente:\n%1")
@@ -180,6 +194,32 @@ TEST_F(StartRefusals, EachIsOnePortugueseSentenceNamingItsKey)
     for (int taken = 1; taken < 10; ++taken)
         superusers.push_back(std::make_unique<Client>(fullServer));
     ConnectionPooler reserving(server.host, full.port(), login, ConnectionPooler::Mode::Session, {}, {{}, {plainLogin}, {}});
+    // The pooler's log-in pause for the login of one connection: the pooler's server connection of it
+    // ended and its slot taken straight to the server by another client, a client of the pooler asks
+    // for a server connection, which the server refuses the pooler (server_login_retry).
+    std::vector<std::unique_ptr<Client>> kept;
+    const auto pauseThePooler = [&] {
+        (void)m_database.db().scalar(QStringLiteral("SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE usename = ?"),
+            {m_oneLogin});
+        platform::ConnectionSettings direct = server;
+        direct.user = m_oneLogin;
+        for (int poll = 0; poll < 100 && (kept.empty() || !kept.back()->connected()); ++poll) {
+            if (!kept.empty())
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            kept.push_back(std::make_unique<Client>(direct));
+        }
+        ASSERT_TRUE(kept.back()->connected()) << "the login's slot was not freed";
+        platform::ConnectionSettings pooled = server;
+        pooled.port = every.port();
+        pooled.user = m_oneLogin;
+        const auto refusals = [&] { return every.log().count(QStringLiteral("login failed")); };
+        const qsizetype before = refusals();
+        kept.push_back(std::make_unique<Client>(pooled));
+        kept.back()->send("SELECT 1");
+        for (int poll = 0; poll < 100 && refusals() == before; ++poll)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_GT(refusals(), before) << every.log().toStdString();
+    };
     const QString unresolvable = QStringLiteral("quintara-servidor.invalid:5432");
     const QString closed = QStringLiteral("127.0.0.1:%1").arg(closedPort());
     struct Case {
@@ -200,10 +240,13 @@ TEST_F(StartRefusals, EachIsOnePortugueseSentenceNamingItsKey)
         {"closed port", {closed, database, login, {}},
             QStringLiteral("O servidor do banco de dados \"%1\" não foi encontrado ou não aceita conexões nessa porta; ").arg(closed)
                 + serverKey},
-        {"full server", {direct, database, m_fullLogin, {}}, fullKey},
-        {"full server through the pooler", {viaPooler(every), database, m_fullLogin, {}}, fullKey},
+        {"login at its limit", {direct, database, m_fullLogin, {}}, loginFullKey},
+        {"login at its limit through the pooler", {viaPooler(every), database, m_fullLogin, {}}, loginFullKey},
         // Room for the program's own connection alone: nothing at a start asks for a second one.
         {"room for the program's connection alone through the pooler", {viaPooler(every), database, m_oneLogin, {}}, QString()},
+        {"the pooler's log-in pause", {viaPooler(every), database, m_oneLogin, {}}, pausedKey, pauseThePooler},
+        {"the server's reserved slots", {QStringLiteral("%1:%2").arg(server.host).arg(full.port()), fullServer.database, plainLogin, {}},
+            fullKey},
         {"the server's reserved slots through the pooler", {viaPooler(reserving), fullServer.database, plainLogin, {}}, fullKey},
         {"login made again under the pooler's server connection", {viaPooler(every), database, m_remadeLogin, {}}, remadeKey,
             [&] {
@@ -228,7 +271,7 @@ TEST_F(StartRefusals, EachIsOnePortugueseSentenceNamingItsKey)
             continue;
         }
         const QString heading = QStringLiteral("Não foi possível abrir o banco de dados \"%1\".\n\n").arg(c.link.database);
-        EXPECT_EQ(text, heading + c.told);
+        EXPECT_EQ(text, heading + c.told) << text.toStdString();
         EXPECT_FALSE(englishWords.match(text).hasMatch()) << text.toStdString();
     }
 }

@@ -7,8 +7,9 @@ namespace bookkeeping {
 
 namespace {
 
-// Issued invoices as the file reports them. Every document goes out as a regular one
-// (situation "00"), so deleted and cancelled invoices stay out.
+// Issued invoices as the file reports them. Deleted and cancelled invoices stay out: every
+// document goes out as a regular one or a complement (situation "00" or "06"). The purpose
+// and the means of payment tell a complement and a document that moves no money.
 ViewDef issuedDocuments()
 {
     return {QStringLiteral("CON_EFD_C100"), QStringLiteral(R"(
@@ -38,7 +39,9 @@ SELECT n.ID_NOTA_FISCAL_SAIDA AS ID_NOTA_FISCAL_SAIDA,
        n.TT_VALOR_ICMS_ST AS TT_VALOR_ICMS_ST,
        n.TT_VALOR_IPI AS TT_VALOR_IPI,
        n.TT_VALOR_PIS AS TT_VALOR_PIS,
-       n.TT_VALOR_COFINS AS TT_VALOR_COFINS
+       n.TT_VALOR_COFINS AS TT_VALOR_COFINS,
+       n.FINALIDADE_EMISSAO AS FINALIDADE_EMISSAO,
+       n.MEIO_PAGAMENTO AS MEIO_PAGAMENTO
   FROM NOTA_FISCAL_SAIDA n
   LEFT JOIN ENTIDADE e ON e.ID_ENTIDADE = n.ID_ENTIDADE_CLIENTE
  WHERE n.EXCLUIDO = FALSE AND n.CANCELADA = FALSE)")};

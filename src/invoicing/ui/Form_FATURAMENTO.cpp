@@ -271,6 +271,14 @@ bool Form_FATURAMENTO::hasUnsavedChanges() const
     return !changeInProgress() && FormBase::hasUnsavedChanges();
 }
 
+QString Form_FATURAMENTO::keptWhenDiscarded() const
+{
+    if (!Alterando || ID_NF_Saida <= 0 || m_numberStoredWithoutCustomer.isEmpty())
+        return {};
+    return u"A Nota Fiscal %1 já está gravada sem cliente: ela continua gravada e o número %1 continua usado."_s.arg(
+        m_numberStoredWithoutCustomer);
+}
+
 void Form_FATURAMENTO::discardEdit()
 {
     Alterando = false;

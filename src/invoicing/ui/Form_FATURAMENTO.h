@@ -70,6 +70,9 @@ public:
     void saveReminder();
 
     void discardEdit() override;
+    // An invoice stored without a customer (made from a model) and open for change: dropping the
+    // change leaves it stored, its number used.
+    [[nodiscard]] QString keptWhenDiscarded() const override;
     // While a change is open the close is refused with its own message instead of a question.
     [[nodiscard]] bool hasUnsavedChanges() const override;
 
@@ -199,6 +202,8 @@ private:
     qint64 m_proposedNumber = 0;
     // What the window loaded of the invoice it shows; its save compares it on the stored row.
     common::LoadedRecord m_loaded;
+    // The number of the invoice shown when it is stored without a customer; empty otherwise.
+    QString m_numberStoredWithoutCustomer;
 };
 
 } // namespace invoicing

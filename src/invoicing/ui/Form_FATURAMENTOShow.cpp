@@ -47,6 +47,7 @@ void Form_FATURAMENTO::showRow(const platform::Row& row)
     const InvoiceHeader header = InvoiceHeaderRecord::fromRow(row);
     m_loaded = InvoiceHeaderRecord::loadedOf(row);
     ID_CLIENTE = header.ID_ENTIDADE_CLIENTE;
+    m_numberStoredWithoutCustomer = ID_CLIENTE == 0 ? header.NUMERO_NFe : QString();
     ID_TRANSPORTADORA = header.ID_ENTIDADE_TRANSP;
     ID_FORMA_PGTO_NF = header.ID_FORMA_PGTO;
     ID_TERMO_FISCAL_NF = header.ID_TERMO_FISCAL;
@@ -108,6 +109,7 @@ void Form_FATURAMENTO::showAddress(const std::optional<QString>& text, const QSt
 void Form_FATURAMENTO::LIMPA_TEXT_NOTA_FISCAL_SAIDA()
 {
     ID_CLIENTE = 0;
+    m_numberStoredWithoutCustomer.clear();
     ID_TRANSPORTADORA = 0;
     ID_FORMA_PGTO_NF = 0;
     ID_TERMO_FISCAL_NF = 0;

@@ -11,6 +11,11 @@ namespace platform {
 
 namespace {
 
+// The server's words for a login at its CONNECTION LIMIT, and PgBouncer's for its pause after a log-in
+// the server refused it (server_login_retry).
+const QLatin1String kLoginLimitWords("too many connections for role");
+const QLatin1String kPauseWords("server login has been failing");
+
 // PgBouncer's refusals (and the server's that it passes on), as it words them: its own texts are
 // never translated, and come under its one code.
 ConnectRefusal poolerRefusal(const QString& text)
@@ -24,10 +29,12 @@ ConnectRefusal poolerRefusal(const QString& text)
         {QRegularExpression(QStringLiteral("authentication failed|no such user|role \"[^\"]*\" does not exist|"
                                            "not permitted to log in|permission denied for database")),
             ConnectRefusal::Login},
+        {QRegularExpression(kLoginLimitWords), ConnectRefusal::LoginFull},
         {QRegularExpression(QStringLiteral("too many (connections|clients)|no more connections allowed|"
                                            "remaining connection slots are reserved")),
             ConnectRefusal::Full},
-        {QRegularExpression(QStringLiteral("server login has been failing|database system is (starting up|shutting down|"
+        {QRegularExpression(kPauseWords), ConnectRefusal::PoolerLoginPaused},
+        {QRegularExpression(QStringLiteral("database system is (starting up|shutting down|"
                                            "in recovery mode)|cannot connect|server conn crashed|pgbouncer cannot connect")),
             ConnectRefusal::NotResponding},
     };
@@ -45,26 +52,33 @@ ConnectRefusal serverRefusal(const QString& state, const QString& text)
     if (state == QLatin1String("3D000"))
         return ConnectRefusal::Database;
     if (state == QLatin1String("53300"))
-        return ConnectRefusal::Full;
+        return text.contains(kLoginLimitWords) ? ConnectRefusal::LoginFull : ConnectRefusal::Full;
     if (state == QLatin1String("57P03"))
         return ConnectRefusal::NotResponding;
     return poolerRefusal(text);
 }
 
 // The server's words at its limit: its own ("too many clients already"), but the slots it keeps
-// for superusers ("remaining connection slots are reserved ..."), the login's and the database's.
+// for superusers ("remaining connection slots are reserved ..."), and the database's.
 const QRegularExpression& serverLimitWords()
 {
     static const QRegularExpression words(
-        QStringLiteral("too many clients already|remaining connection slots are reserved|too many connections for (role|database)"));
+        QStringLiteral("too many clients already|remaining connection slots are reserved|too many connections for database"));
     return words;
 }
 
 } // namespace
 
-bool serverAtItsLimit(const DatabaseError& error)
+DatabaseFailure refusedAs(const DatabaseError& error)
 {
-    return error.nativeCode() == QLatin1String("53300") || serverLimitWords().match(error.databaseText()).hasMatch();
+    const QString& text = error.databaseText();
+    if (text.contains(kLoginLimitWords))
+        return DatabaseFailure::LoginFull;
+    if (error.nativeCode() == QLatin1String("53300") || serverLimitWords().match(text).hasMatch())
+        return DatabaseFailure::ServerFull;
+    if (text.contains(kPauseWords))
+        return DatabaseFailure::PoolerLoginPaused;
+    return DatabaseFailure::Refusal;
 }
 
 ConnectRefusal connectRefusalOf(const DatabaseError& error)
@@ -76,8 +90,12 @@ ConnectRefusal connectRefusalOf(const DatabaseError& error)
         // or taken and then given nothing run within it.
         return code.isEmpty() ? ConnectRefusal::NotResponding : serverRefusal(code, error.databaseText());
     case DatabaseFailure::ServerFull:
-        // The server, or the login, at its limit of connections.
+        // The server, or the database, at its limit of connections.
         return ConnectRefusal::Full;
+    case DatabaseFailure::LoginFull:
+        return ConnectRefusal::LoginFull;
+    case DatabaseFailure::PoolerLoginPaused:
+        return ConnectRefusal::PoolerLoginPaused;
     case DatabaseFailure::LoginGone:
         return ConnectRefusal::LoginRemade;
     case DatabaseFailure::Refusal:

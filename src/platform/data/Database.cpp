@@ -227,7 +227,7 @@ void Database::connectToServer(std::chrono::milliseconds wait)
     // known without a second connection.
     const QByteArray first = sessionOpening(m_settings, m_session->token) + "; " + direct_link::query();
     const auto until = std::chrono::steady_clock::now() + wait;
-    m_server = PostgresConnection::open(m_settings, first, wait);
+    m_server = openServer(first, until);
     m_directLink = direct_link::holds(m_server->handle(), m_server->openingAnswer());
     if (m_server->askedToStop() && !m_directLink) {
         // Its first statement was asked to stop through what stands between, and answered all the
@@ -241,6 +241,31 @@ void Database::connectToServer(std::chrono::milliseconds wait)
     }
     m_ownProcess = direct_link::processIdentity(m_server->openingAnswer());
     renewProof();
+    m_throughPooler = direct_link::answeredByAPooler(m_server->handle(), m_server->openingAnswer());
+}
+
+std::unique_ptr<PostgresConnection> Database::openServer(const QByteArray& first, std::chrono::steady_clock::time_point until)
+{
+    using std::chrono::milliseconds;
+    const auto left = [until] {
+        return std::max(std::chrono::duration_cast<milliseconds>(until - std::chrono::steady_clock::now()), milliseconds(2000));
+    };
+    // Opened again through a pooler: a first statement not answered within a moment is given up and
+    // the connection opened once more, in longer tries, within the wait. A pooler left without a
+    // server connection for the program asks the server for one on the first statement that needs
+    // it; PgBouncer keeps that statement waiting in silence when the server refuses it the log-in,
+    // and tells only the clients that log in after it, at once, that it pauses (server_login_retry).
+    for (milliseconds attempt(1000); m_throughPooler && attempt < left(); attempt *= 2) {
+        try {
+            return PostgresConnection::open(m_settings, first, attempt);
+        } catch (const DatabaseError& error) {
+            if (error.failure() != DatabaseFailure::NoFreeConnection && error.failure() != DatabaseFailure::ServerUnreachable)
+                throw;
+            qInfo().noquote() << "the pooler gave the first statement nothing to run on within" << attempt.count()
+                              << "ms: the connection is opened afresh";
+        }
+    }
+    return PostgresConnection::open(m_settings, first, left());
 }
 
 QByteArray Database::proofFor(Work work) const
@@ -548,10 +573,12 @@ DatabaseError Database::seen(const DatabaseError& error)
 {
     // The program's own findings about the server connection, which say what became of it.
     if (engine() != Engine::Postgres || error.failure() == DatabaseFailure::PoolerNotInSessionMode
-        || error.failure() == DatabaseFailure::NoFreeConnection || error.failure() == DatabaseFailure::ServerFull)
+        || error.failure() == DatabaseFailure::NoFreeConnection || error.failure() == DatabaseFailure::ServerFull
+        || error.failure() == DatabaseFailure::LoginFull)
         return error;
-    // The session's login is gone: nothing more runs on it, and the next action logs in again.
-    if (error.failure() == DatabaseFailure::LoginGone) {
+    // The session's login is gone, or the pooler ended the connection in its pause after a log-in the
+    // server refused it: nothing more runs on it, and the next action logs in again.
+    if (error.failure() == DatabaseFailure::LoginGone || error.failure() == DatabaseFailure::PoolerLoginPaused) {
         m_lost = true;
         m_lostByServer = false;
         return error;
@@ -602,11 +629,12 @@ void Database::reopenIfLost()
     } catch (const DatabaseError& error) {
         qWarning().noquote() << "the database server cannot be reached again:" << error.reason();
         const DatabaseFailure failure = error.failure();
-        // The server at its limit is told as that. Refused with a link's failure (a pooler whose
-        // server restarted and is not back yet: "server login has been failing"), or, after the
-        // server's side ended the connection, taken again but given nothing to run on within the
-        // wait, it is the connection lost and not got back; a full pool otherwise.
-        if (failure == DatabaseFailure::ConnectionLost || failure == DatabaseFailure::ServerFull || failure == DatabaseFailure::LoginGone)
+        // The server's limit, the login's and the pooler's pause after a log-in the server refused
+        // it are told as that. Refused with a link's failure, or, after the server's side ended the
+        // connection, taken again but given nothing to run on within the wait, it is the connection
+        // lost and not got back; a full pool otherwise.
+        if (failure == DatabaseFailure::ConnectionLost || failure == DatabaseFailure::ServerFull || failure == DatabaseFailure::LoginFull
+            || failure == DatabaseFailure::PoolerLoginPaused || failure == DatabaseFailure::LoginGone)
             throw error;
         if (failure == DatabaseFailure::NoFreeConnection && !m_lostByServer)
             throw error;

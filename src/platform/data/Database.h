@@ -195,6 +195,9 @@ private:
     // PostgreSQL: (re)opens the server connection with its settings within `wait`, under a token of
     // its own (PostgresSession).
     void connectToServer(std::chrono::milliseconds wait);
+    // PostgreSQL: the connection, opened and its `first` statement answered by `until` (at least
+    // libpq's minimum of 2 s); through a pooler the session was found behind, in tries.
+    [[nodiscard]] std::unique_ptr<PostgresConnection> openServer(const QByteArray& first, std::chrono::steady_clock::time_point until);
     [[nodiscard]] PGconn* serverConnection() const;
     [[nodiscard]] bool serverStands() const;
     // Lets the server connection go: nothing of it is used again.
@@ -256,6 +259,8 @@ private:
     // PostgreSQL: the server process the session was opened on, as the server told it
     // (kServerProcess).
     QByteArray m_ownProcess;
+    // PostgreSQL: a pooler answered the connection's log-in (DirectLink).
+    bool m_throughPooler = false;
     // PostgreSQL: the work of a session of this connection was found on another server process.
     bool m_sessionsHandedOut = false;
 };

@@ -50,12 +50,16 @@ DatabaseFailure postgresFailure(const QString& state, const QString& databaseTex
     // database dropped, a unit or a session quiet past its limit.
     static const QStringList sessionEnded {QStringLiteral("57P01"), QStringLiteral("57P02"), QStringLiteral("57P04"),
                                            QStringLiteral("57P05"), QStringLiteral("25P03")};
+    // PgBouncer's pause after the server refused it a log-in: it ends the connection under its one
+    // code, in its own words, with no server connection tried.
+    if (state == QLatin1String("08P01") && databaseText.contains(QLatin1String("server login has been failing")))
+        return DatabaseFailure::PoolerLoginPaused;
     if (state.startsWith(QLatin1String("08")) || sessionEnded.contains(state))
         return DatabaseFailure::ConnectionLost;
     if (state == QLatin1String("57P03"))
         return DatabaseFailure::ServerUnreachable;
     if (state == QLatin1String("53300"))
-        return DatabaseFailure::ServerFull;
+        return databaseText.contains(QLatin1String("too many connections for role")) ? DatabaseFailure::LoginFull : DatabaseFailure::ServerFull;
     if (state == QLatin1String("57014"))
         return DatabaseFailure::TimedOut;
     if (state == QLatin1String("55P03"))
@@ -214,6 +218,12 @@ QString DatabaseError::sentence(DatabaseFailure failure)
     case DatabaseFailure::ServerFull:
         return QStringLiteral("O servidor do banco de dados não aceita mais conexões agora: chegou ao seu limite de conexões. Tente "
                               "novamente em instantes; se continuar, avise o suporte.");
+    case DatabaseFailure::LoginFull:
+        return QStringLiteral("O servidor do banco de dados não aceita mais conexões deste usuário agora: o usuário chegou ao seu limite "
+                              "de conexões. Tente novamente em instantes; se continuar, avise o suporte.");
+    case DatabaseFailure::PoolerLoginPaused:
+        return QStringLiteral("O pool de conexões não consegue entrar no servidor do banco de dados agora e tenta de novo em alguns "
+                              "segundos: nada desta operação foi gravado. Tente novamente em instantes; se continuar, avise o suporte.");
     case DatabaseFailure::PoolerNotInSessionMode:
         // A connection pooler that hands each transaction to any of its server connections keeps
         // nothing of the session the program relies on.
@@ -288,6 +298,8 @@ QString upgradeReason(DatabaseFailure failure, Engine engine)
                               "servidor e abra o programa de novo.");
     case DatabaseFailure::NoFreeConnection:
     case DatabaseFailure::ServerFull:
+    case DatabaseFailure::LoginFull:
+    case DatabaseFailure::PoolerLoginPaused:
     case DatabaseFailure::PoolerNotInSessionMode:
     case DatabaseFailure::PoolerModeUntold:
     case DatabaseFailure::LoginGone:

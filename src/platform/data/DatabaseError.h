@@ -20,7 +20,9 @@ enum class DatabaseFailure {
     ConnectionLost,    // the server ended the connection; the unit in flight was rolled back
     ServerUnreachable, // the connection cannot be opened again
     NoFreeConnection,  // the server took the connection but had none free to run it on (a full pool)
-    ServerFull,        // the server refused a connection at its limit of connections (its own, or the login's)
+    ServerFull,        // the server refused a connection at its limit of connections (its own, or the database's)
+    LoginFull,         // the server refused a connection at the login's limit of connections (its CONNECTION LIMIT)
+    PoolerLoginPaused, // a pooler the server refused a log-in a moment ago waits before it tries again (server_login_retry)
     PoolerNotInSessionMode, // a connection pooler hands the session's units to other server connections
     PoolerModeUntold,  // a pooler's mode, asked before state that outlives a unit is taken, could not be told
     LoginGone,         // the login the session logged in as was dropped (and perhaps made again) since

@@ -108,4 +108,17 @@ QByteArray processIdentity(const AnsweredRow& serverView)
     return valueAt(serverView, 7);
 }
 
+bool keyOfAPooler(PGconn* connection)
+{
+    // Linux's PID_MAX_LIMIT: no process number beyond it.
+    constexpr int kLargestProcess = 4194304;
+    const int key = connection ? PQbackendPID(connection) : 0;
+    return key < 0 || key > kLargestProcess;
+}
+
+bool answeredByAPooler(PGconn* connection, const AnsweredRow& serverView)
+{
+    return connection && serverView.size() > 0 && process(serverView) != PQbackendPID(connection);
+}
+
 } // namespace platform::direct_link

@@ -30,6 +30,16 @@ namespace direct_link {
 [[nodiscard]] int process(const AnsweredRow& serverView);
 [[nodiscard]] QByteArray processIdentity(const AnsweredRow& serverView);
 
+// Whether a pooler answered the log-in, as the log-in's key tells before any statement is answered.
+// A server's key, carried unchanged by a relay, names the server process; PgBouncer draws a key of
+// its own for each client at random, whose process number is almost never one a system hands out
+// (Linux: 1 to 4194304, other systems fewer).
+[[nodiscard]] bool keyOfAPooler(PGconn* connection);
+
+// Whether the process that answered the question is not the one whose key the log-in gave: a pooler
+// answered the log-in itself.
+[[nodiscard]] bool answeredByAPooler(PGconn* connection, const AnsweredRow& serverView);
+
 } // namespace direct_link
 
 } // namespace platform

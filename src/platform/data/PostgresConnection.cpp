@@ -2,6 +2,7 @@
 
 #include "platform/data/ConnectRefusal.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/data/DirectLink.h"
 #include "platform/data/LibPq.h"
 #include "platform/data/PostgresCancel.h"
 #include "platform/data/PostgresConnect.h"
@@ -140,10 +141,10 @@ std::unique_ptr<PostgresConnection> PostgresConnection::open(const ConnectionSet
     const Clock::time_point connectUntil = std::min(until, Clock::now() + std::chrono::seconds(std::max(settings.connectTimeoutSeconds, 2)));
     switch (postgres_connect::connectBy(connection, connectUntil)) {
     case Connecting::Refused: {
-        // The server at its limit of connections (its own, or the login's, also as a pooler passes
-        // it on under its one code) is told as that; any other refusal in the server's own words.
+        // The server's limit of connections, the login's, or a pooler's pause after a log-in the
+        // server refused it, is told as that (refusedAs); any other refusal in the server's own words.
         const DatabaseError refused = refusal(connection);
-        throw refused.as(serverAtItsLimit(refused) ? DatabaseFailure::ServerFull : DatabaseFailure::Refusal);
+        throw refused.as(refusedAs(refused));
     }
     case Connecting::NotInTime:
         throw DatabaseError(QString(), kUnableToConnect,
@@ -156,12 +157,13 @@ std::unique_ptr<PostgresConnection> PostgresConnection::open(const ConnectionSet
     // The first statement waits for whatever runs it: a server connection a pooler hands out only
     // once one is free, or the server itself. Near the end of the wait it is asked to stop: a server
     // running it stops it and says so, while a pooler still waiting for a free server connection
-    // drops the request without a word. Only that silence is a server with no free connection.
+    // drops the request without a word. Only that silence, where a pooler answered the log-in, is a
+    // pool with no free connection; elsewhere it is the server not answering.
     const auto notAnswered = [&] {
         return DatabaseError(QString(), kUnableToConnect,
             QStringLiteral("the server took the connection but gave it nothing to run on within %1 ms").arg(wait.count()),
             QString::fromUtf8(first))
-            .as(DatabaseFailure::NoFreeConnection);
+            .as(direct_link::keyOfAPooler(connection) ? DatabaseFailure::NoFreeConnection : DatabaseFailure::ServerUnreachable);
     };
     const auto notRun = [&](const QString& why) {
         return DatabaseError(QString(), kUnableToConnect,

@@ -21,9 +21,10 @@ class PostgresConnection {
 public:
     // Connects and runs `first` within `wait`. Throws DatabaseError: the server's (or pooler's)
     // refusal as a Refusal in its own words, with its code where it gives one (a database that does
-    // not exist: 3D000); ServerUnreachable when the connection was not taken in time; ServerFull when the server
-    // refused it at its limit of connections; NoFreeConnection when
-    // it was taken but `first` was not answered in time, nor its request to stop; ServerUnreachable
+    // not exist: 3D000); ServerUnreachable when the connection was not taken in time; ServerFull,
+    // LoginFull or PoolerLoginPaused when refused at the server's limit, the login's, or in a pooler's
+    // pause (refusedAs); NoFreeConnection when a pooler took it (its key) but `first` was not answered
+    // in time, nor its request to stop, ServerUnreachable where no pooler is known; ServerUnreachable
     // when the server stopped `first` at that request, or nothing took the request; the failure of
     // `first` otherwise.
     [[nodiscard]] static std::unique_ptr<PostgresConnection> open(const ConnectionSettings& settings, const QByteArray& first,

@@ -53,6 +53,11 @@ std::vector<double> ReportLayout::columnWidths(const ReportDefinition& definitio
     return widths;
 }
 
+bool ReportLayout::labelAboveTotals(const ReportDefinition& definition)
+{
+    return !definition.columns.empty() && definition.columns.front().total != TotalKind::None;
+}
+
 void ReportLayout::build()
 {
     const ReportDefinition& d = m_content.definition;
@@ -69,6 +74,7 @@ void ReportLayout::build()
 
     const std::size_t columns = d.columns.size();
     const std::size_t levels = d.groups.size();
+    const double labelLine = labelAboveTotals(d) ? kRow : 0;
     std::vector<Accumulator> groups(levels, Accumulator(columns));
     Accumulator grand(columns);
     const ReportRow* previous = nullptr;
@@ -83,7 +89,7 @@ void ReportLayout::build()
                                               : QStringLiteral("Total %1%2")
                                                     .arg(g.caption.isEmpty() ? QString() : g.caption + QLatin1Char(' '),
                                                         previous->groupTexts[static_cast<qsizetype>(level)]);
-                m_bands.push_back({ BandKind::GroupFooter, summary ? kRow + 1 : kTotal, static_cast<int>(level), previous, label,
+                m_bands.push_back({ BandKind::GroupFooter, (summary ? kRow + 1 : kTotal) + labelLine, static_cast<int>(level), previous, label,
                     groups[level].sums, groups[level].count, summary && (shaded = !shaded) });
             }
             groups[level] = Accumulator(columns);
@@ -120,7 +126,7 @@ void ReportLayout::build()
         previous = &row;
     }
     closeGroups(0);
-    m_bands.push_back({ BandKind::GrandTotal, kGrandTotal, 0, nullptr, QStringLiteral("Total geral"), grand.sums, grand.count, false });
+    m_bands.push_back({ BandKind::GrandTotal, kGrandTotal + labelLine, 0, nullptr, QStringLiteral("Total geral"), grand.sums, grand.count, false });
     for (std::size_t s = 0; s < m_content.trailing.size() && s < m_content.subreports.size(); ++s)
         if (m_content.definition.subreports[s].trailing())
             addSubreport(s, m_content.trailing[s], &m_content.rows.front());
@@ -152,7 +158,7 @@ void ReportLayout::addSubreport(std::size_t s, const std::vector<ReportRow>& row
             sum.add(subRow);
         }
         if (sub.hasTotals())
-            m_bands.push_back({ BandKind::SubTotal, kRow + 1, index, &row, QStringLiteral("Total"), sum.sums, sum.count, false });
+            m_bands.push_back({ BandKind::SubTotal, kRow + 1 + (labelAboveTotals(sub) ? kRow : 0), index, &row, QStringLiteral("Total"), sum.sums, sum.count, false });
     }
 }
 

@@ -49,6 +49,9 @@ public:
     QSizeF bodySize() const;
     // Widths of a definition's columns filling `width` points in proportion to their widths.
     static std::vector<double> columnWidths(const ReportDefinition& definition, double width);
+    // A total line's label takes the columns left of the first total; when the first column
+    // has a total there is no room, and the label goes on a line of its own above the figures.
+    static bool labelAboveTotals(const ReportDefinition& definition);
 
 private:
     void build();

@@ -314,16 +314,18 @@ void ReportRenderer::paintTotals(QPainter& painter, const Fonts& fonts, const Re
         const ColumnDefinition& c = definition.columns[i];
         texts << (c.total == TotalKind::None ? QString() : totalText(c, band.totals.at(i), band.count));
     }
-    // The label takes the columns left of the first total.
+    // The label takes the columns left of the first total, or a line of its own above them.
     const std::vector<double> widths = ReportLayout::columnWidths(definition, width);
     double labelWidth = 0;
     for (std::size_t i = 0; i < definition.columns.size() && definition.columns[i].total == TotalKind::None; ++i)
         labelWidth += widths[i];
     if (labelWidth <= 0)
         labelWidth = width;
-    paintCells(painter, fonts, definition, texts, x, y, width, height, true);
+    const double labelHeight = ReportLayout::labelAboveTotals(definition) ? ReportLayout::kRow : height;
+    const double figuresTop = labelHeight < height ? y + labelHeight : y;
+    paintCells(painter, fonts, definition, texts, x, figuresTop, width, height - (figuresTop - y), true);
     painter.setFont(fonts.bold);
-    painter.drawText(QRectF(x + kCellPadding, y, labelWidth - 2 * kCellPadding, height), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRectF(x + kCellPadding, y, labelWidth - 2 * kCellPadding, labelHeight), Qt::AlignLeft | Qt::AlignVCenter,
         fonts.boldMetrics->elidedText(band.text, Qt::ElideRight, labelWidth - 2 * kCellPadding));
 }
 

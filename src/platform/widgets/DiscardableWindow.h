@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace platform {
 
 // A business window that refuses to close while an edit is in progress (it asks the user to
@@ -10,6 +12,9 @@ class DiscardableWindow {
 public:
     virtual ~DiscardableWindow() = default;
     virtual void discardEdit() = 0;
+    // What dropping the edit leaves stored that the clerk may take to go with it, in one sentence
+    // naming it; empty when nothing. The program's end tells it in its question.
+    [[nodiscard]] virtual QString keptWhenDiscarded() const { return {}; }
 
 protected:
     DiscardableWindow() = default;

@@ -128,11 +128,13 @@ bool FormBase::confirmLeavingUnsaved()
     return askLeaving(QStringLiteral("Deseja sair sem salvar?"));
 }
 
-bool FormBase::confirmLeavingUnsavedIn(const QStringList& windowTitles)
+bool FormBase::confirmLeavingUnsavedIn(const QStringList& windowTitles, const QStringList& kept)
 {
     QString question = QStringLiteral("Deseja sair sem salvar?\n\nJanelas com alterações não salvas:");
     for (const QString& title : windowTitles)
         question += QStringLiteral("\n- ") + title;
+    if (!kept.isEmpty())
+        question += QStringLiteral("\n\n") + kept.join(u'\n');
     return askLeaving(question);
 }
 
@@ -413,8 +415,14 @@ bool frameHoldsWork(const QMdiSubWindow* frame)
     if (!form)
         return hostHoldsWork(window);
     if (dynamic_cast<const DiscardableWindow*>(form))
-        return form->FormBase::hasUnsavedChanges();
+        return form->FormBase::hasUnsavedChanges() || !frameKeepsStored(frame).isEmpty();
     return form->hasUnsavedChanges();
+}
+
+QString frameKeepsStored(const QMdiSubWindow* frame)
+{
+    const auto* discardable = dynamic_cast<const DiscardableWindow*>(frame->widget());
+    return discardable && !frame->isHidden() ? discardable->keptWhenDiscarded() : QString();
 }
 
 void FormBase::showStoredAfterUnknownOutcome(std::function<void(FormBase*)> show)

@@ -36,8 +36,9 @@ public:
     // Esc on a window holding unsaved changes: asks, and true when the user chose to leave them.
     [[nodiscard]] static bool confirmLeavingUnsaved();
     // The program's end or the log-off over work held in the windows of those titles: asks once,
-    // naming them, and true when the user chose to leave it all.
-    [[nodiscard]] static bool confirmLeavingUnsavedIn(const QStringList& windowTitles);
+    // naming them and telling what stays stored all the same (kept), and true when the user chose
+    // to leave it all.
+    [[nodiscard]] static bool confirmLeavingUnsavedIn(const QStringList& windowTitles, const QStringList& kept = {});
 
     // How the application shows what is stored in a window whose click met a COMMIT of unknown
     // outcome and that did not reload it itself (it opens the window afresh), once that click

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QMdiSubWindow;
 
 namespace platform {
@@ -14,7 +16,10 @@ void closeDroppingWork(QMdiSubWindow* frame);
 // Whether the frame's window holds work its own way out asks about: the business window framed
 // itself, or any business window the plain window holds. The program's end and the log-off ask
 // over it. A window whose close refuses an edit in progress (DiscardableWindow) tells that instead
-// of asking; the end drops that edit as the log-off does, so the boxes it changed are work here.
+// of asking; the end drops that edit as the log-off does, so the boxes it changed are work here,
+// and so is an edit whose dropping leaves something stored the clerk is told of (frameKeepsStored).
 [[nodiscard]] bool frameHoldsWork(const QMdiSubWindow* frame);
+// What stays stored when the end drops the frame's edit, in one sentence; empty when nothing.
+[[nodiscard]] QString frameKeepsStored(const QMdiSubWindow* frame);
 
 } // namespace platform

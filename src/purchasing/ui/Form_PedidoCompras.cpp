@@ -577,7 +577,9 @@ void Form_PedidoCompras::cmd_Imprimir_Click()
     }
     desk::ReportRequest request;
     request.key = u"Pedido_Compras"_s;
+    // The order's reports select by the document identifier.
     request.recordId = static_cast<double>(m_idPedido);
+    request.documentId = request.recordId;
     const desk::ReportRunResult result = desk::runReport(request);
     // Only a report that was shown or printed counts as printed.
     if (result == desk::ReportRunResult::Shown || result == desk::ReportRunResult::Printed) {
@@ -590,7 +592,8 @@ void Form_PedidoCompras::cmd_Imprimir_Click()
 
 void Form_PedidoCompras::Prin_OF_SemRoteiro_Click()
 {
-    desk::IMPRIMIR_RELATORIO(u"Pedido_Compras_Interno"_s, {}, {}, false, {}, static_cast<double>(m_idPedido), 0, false, 0, false);
+    const auto id = static_cast<double>(m_idPedido);
+    desk::IMPRIMIR_RELATORIO(u"Pedido_Compras_Interno"_s, {}, {}, false, {}, id, 0, false, id, false);
 }
 
 void Form_PedidoCompras::ListView_Pedido_Compra_Itens_Click()

@@ -409,7 +409,9 @@ void Form_Certificado_Qualidade::cmd_Imprimir_Click()
         platform::tellFailure(u"Não foi possível imprimir o certificado."_s, error.userText());
         return;
     }
-    desk::IMPRIMIR_RELATORIO(u"Certificado_Qualidade"_s, {}, {}, false, {}, static_cast<double>(m_idCertificadoAtual), 0, false, 0, false);
+    // The certificate's report selects by the document identifier.
+    const auto id = static_cast<double>(m_idCertificadoAtual);
+    desk::IMPRIMIR_RELATORIO(u"Certificado_Qualidade"_s, {}, {}, false, {}, id, 0, false, id, false);
 }
 
 void Form_Certificado_Qualidade::cbo_Item_Codigo_Click()

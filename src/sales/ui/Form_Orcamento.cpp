@@ -116,13 +116,15 @@ void Form_Orcamento::connectHandlers()
     connect(button(u"Command4"_s), &QPushButton::clicked, this, [this] { printQuotation(u"PedidoOrcamento"_s, true); });
     connect(button(u"cmd_Print_ORGerencial"_s), &QPushButton::clicked, this, [this] { printQuotation(u"Orcamento_Gerencial"_s, false); });
     connect(button(u"cmd_Status_Aprovado_Todos_Itens"_s), &QPushButton::clicked, this, [this] {
-        if (platform::askYesNo(u"Deseja Aprovar Todos os Itens do Orçamento?"_s, u"Status..."_s) != platform::DialogAnswer::Yes)
+        if (!quotation_actions::ESCOLHIDO(ID_ORCAMENTO_ATUAL)
+            || platform::askYesNo(u"Deseja Aprovar Todos os Itens do Orçamento?"_s, u"Status..."_s) != platform::DialogAnswer::Yes)
             return;
         emit aprovarTodosItens(ID_ORCAMENTO_ATUAL);
         reselectCurrent();
     });
     connect(button(u"cmd_Status_Declinado_Todos_Itens"_s), &QPushButton::clicked, this, [this] {
-        if (platform::askYesNo(u"Deseja Declinar Todos os Itens do Orçamento?"_s, u"Status..."_s) != platform::DialogAnswer::Yes)
+        if (!quotation_actions::ESCOLHIDO(ID_ORCAMENTO_ATUAL)
+            || platform::askYesNo(u"Deseja Declinar Todos os Itens do Orçamento?"_s, u"Status..."_s) != platform::DialogAnswer::Yes)
             return;
         emit declinarTodosItens(ID_ORCAMENTO_ATUAL);
         reselectCurrent();
@@ -636,7 +638,7 @@ void Form_Orcamento::cmd_Status_Cliente_Click()
 
 void Form_Orcamento::printQuotation(const QString& key, bool closeOptions)
 {
-    if (ID_ORCAMENTO_ATUAL > 0)
+    if (quotation_actions::ESCOLHIDO(ID_ORCAMENTO_ATUAL))
         quotation_actions::IMPRIMIR(key, ID_ORCAMENTO_ATUAL);
     if (closeOptions)
         m_frameOptPrint->hide();

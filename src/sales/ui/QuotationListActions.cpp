@@ -20,9 +20,17 @@ namespace sales::quotation_actions {
 using namespace Qt::StringLiterals;
 using namespace window_support;
 
+bool ESCOLHIDO(qint64 idOrcamento)
+{
+    if (idOrcamento > 0)
+        return true;
+    platform::tellError(u"Selecione um Orçamento."_s);
+    return false;
+}
+
 bool EXCLUIR(qint64 idOrcamento)
 {
-    if (idOrcamento == 0)
+    if (!ESCOLHIDO(idOrcamento))
         return false;
     const QString question = u"Orçamento : "_s + QString::number(idOrcamento) + u"\n\nAtenção!! Deseja realmente Excluir esse Orçamento?"_s;
     if (platform::askYesNo(question, u"EXCLUINDO"_s) != platform::DialogAnswer::Yes)
@@ -39,8 +47,10 @@ bool EXCLUIR(qint64 idOrcamento)
 
 void DUPLICAR(qint64 idOrcamento)
 {
+    if (!ESCOLHIDO(idOrcamento))
+        return;
     const QString question = u"Deseja criar uma Cópia do Orçamento [%1] ?"_s.arg(idOrcamento);
-    if (platform::askYesNo(question, u"Duplicando..."_s) != platform::DialogAnswer::Yes || idOrcamento == 0)
+    if (platform::askYesNo(question, u"Duplicando..."_s) != platform::DialogAnswer::Yes)
         return;
     if (common::attempt(u"O Orçamento não foi duplicado; nenhuma cópia foi gravada."_s,
             [&] { (void)DUPLICAR_ORCAMENTO(database(), common::AuditStamp::fromSession(), empresa(), idOrcamento); }))
@@ -49,6 +59,8 @@ void DUPLICAR(qint64 idOrcamento)
 
 bool EXPORTAR_PEDIDO_VENDA(qint64 idOrcamento)
 {
+    if (!ESCOLHIDO(idOrcamento))
+        return false;
     qint64 nPedidoVendaLido = 0;
     try {
         if (!VERIFICAR_ITENS_APROVADOS_ORCAMENTO_COM_IDITEM(database(), empresa(), idOrcamento)) {

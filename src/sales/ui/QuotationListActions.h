@@ -5,9 +5,11 @@
 // The list panel's questions and messages around the quotation routines, for Form_Orcamento.
 namespace sales::quotation_actions {
 
-// Asks and soft-deletes the company's quotation; whether it was deleted. Nothing for 0.
+// Whether a quotation is chosen; with none (0) the clerk is asked to choose one.
+[[nodiscard]] bool ESCOLHIDO(qint64 idOrcamento);
+// Asks and soft-deletes the company's quotation; whether it was deleted.
 bool EXCLUIR(qint64 idOrcamento);
-// Asks and copies the quotation, telling the copy's success or failure. Nothing for 0.
+// Asks and copies the quotation, telling the copy's success or failure.
 void DUPLICAR(qint64 idOrcamento);
 // Checks, asks the base date and exports the quotation into a sales order, telling the
 // free-text lines left out once the export is stored; whether an order was made.

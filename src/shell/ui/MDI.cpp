@@ -33,6 +33,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QUrl>
 
 namespace shell {
@@ -249,16 +250,22 @@ void MDI::closeBusinessWindows()
     }
 }
 
-// The program's end and the log-off are ways out of every window at once: one question over the
-// work they hold, naming them (the clerk's latest first), as each window's own way out would ask.
-// True when none holds work or the clerk chose to leave it; No keeps every window as it is.
+// The program's end (its ✕, SAIR, the update's restart) and the log-off are ways out of every
+// window at once: one question over the work they hold, naming them (the clerk's latest first),
+// as each window's own way out would ask, with what stays stored all the same. True when none
+// holds work or the clerk chose to leave it; No keeps every window as it is.
 bool MDI::mayLeaveEveryWindow()
 {
     QStringList holding;
-    for (QMdiSubWindow* frame : m_area->subWindowList(QMdiArea::ActivationHistoryOrder))
-        if (platform::frameHoldsWork(frame))
-            holding.prepend(frame->windowTitle().trimmed());
-    return holding.isEmpty() || platform::FormBase::confirmLeavingUnsavedIn(holding);
+    QStringList kept;
+    for (QMdiSubWindow* frame : m_area->subWindowList(QMdiArea::ActivationHistoryOrder)) {
+        if (!platform::frameHoldsWork(frame))
+            continue;
+        holding.prepend(frame->windowTitle().trimmed());
+        if (const QString stays = platform::frameKeepsStored(frame); !stays.isEmpty())
+            kept.prepend(stays);
+    }
+    return holding.isEmpty() || platform::FormBase::confirmLeavingUnsavedIn(holding, kept);
 }
 
 // Its typing is dropped without asking (the clerk was told to check what was stored), and the
@@ -475,18 +482,29 @@ void MDI::updateProgram()
         m_waitWindow = std::make_unique<UpdateWindow>(this);
     m_waitWindow->show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    static_cast<void>(Form_CONTROLES_FTP::BAIXANDO_ULTIMO_EXE(m_waitWindow.get()));
+    // The restart is an end of the program: asked as the others, once the update is checked.
+    if (Form_CONTROLES_FTP::BAIXANDO_ULTIMO_EXE(m_waitWindow.get(), [this] { return mayLeaveEveryWindow(); })) {
+        endAgreed();
+        return;
+    }
+    // The wait window gone, the clerk is back in the box they were in.
+    activateWindow();
 }
 
 void MDI::exitProgram()
 {
-    if (!mayLeaveEveryWindow())
-        return;
+    if (mayLeaveEveryWindow())
+        endAgreed();
+}
+
+void MDI::endAgreed()
+{
     if (hasCurrentSession()) {
         currentSession().login.ID_ENTIDADE_EMPRESA_LOGADA = 0;
         currentSession().login.ID_EMPRESA_LOGADA = 0;
     }
     emit exitRequested();
+    const QScopedValueRollback agreed(m_endAgreed, true);
     QCoreApplication::quit();
 }
 
@@ -508,13 +526,16 @@ void MDI::showEvent(QShowEvent* event)
 // the clerk chose to leave the work its windows hold.
 void MDI::closeEvent(QCloseEvent* event)
 {
+    if (m_endAgreed) {
+        event->accept();
+        return;
+    }
     if (!mayLeaveEveryWindow()) {
         event->ignore();
         return;
     }
     event->accept();
-    emit exitRequested();
-    QCoreApplication::quit();
+    endAgreed();
 }
 
 bool MDI::eventFilter(QObject* watched, QEvent* event)

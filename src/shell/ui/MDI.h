@@ -79,7 +79,7 @@ public:
 signals:
     // The login window shows again.
     void loggedOff();
-    // "SAIR" or closing the window: the program ends.
+    // "SAIR", closing the window or the update's restart: the program ends.
     void exitRequested();
 
 protected:
@@ -100,6 +100,8 @@ private:
     void updateReportFiles();
     void updateProgram();
     void exitProgram();
+    // The program ends once the clerk chose to leave what the windows hold, or nothing was held.
+    void endAgreed();
     void closeBusinessWindows();
     [[nodiscard]] bool mayLeaveEveryWindow();
     void reopenShowingStored(platform::FormBase* window);
@@ -118,6 +120,8 @@ private:
     QPixmap m_background;
     bool m_loaded = false;
     bool m_firstAccessAsked = false;
+    // While the agreed end runs: Qt's quit closes every window once more, asking nothing again.
+    bool m_endAgreed = false;
 };
 
 } // namespace shell

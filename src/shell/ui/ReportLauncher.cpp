@@ -11,6 +11,7 @@
 #include "shell/ReportCatalogue.h"
 #include "shell/ReportCompanyHeader.h"
 #include "shell/ReportFiles.h"
+#include "common/LogOffSteps.h"
 #include "common/Session.h"
 
 #include <QApplication>
@@ -125,6 +126,7 @@ ReportRunResult ReportLauncher::run(const ReportRequest& request)
         return ReportRunResult::Refused;
     }
     m_running = true;
+    m_logOffsAtStart = common::logOffsSoFar();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto done = qScopeGuard([this] {
         QApplication::restoreOverrideCursor();
@@ -201,6 +203,10 @@ ReportRunResult ReportLauncher::runChecked(const ReportRequest& request)
 
     // The window system goes on while the report loads; a run asked for now is refused.
     QCoreApplication::processEvents();
+    // A log-off meanwhile (LOGIN pressed) took the clerk who asked: nothing of theirs is shown
+    // over the log-in window, nor to the clerk who logs in next.
+    if (common::logOffsSoFar() != m_logOffsAtStart)
+        return ReportRunResult::Dropped;
 
     auto* preview = new reports::ReportPreview(std::move(content), std::move(header), m_previewOwner.data());
     if (request.zoom > 0)

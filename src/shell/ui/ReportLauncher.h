@@ -23,7 +23,8 @@ using desk::ReportRunResult;
 // Runs the reports of the catalogue: finds the key, opens its definition (fetched first when it
 // is missing) and its subreports, checks that their tables can be read, reads the data and shows
 // it in a new "Visualizando Relatório" window of the preview owner. Windows of earlier runs stay
-// open. One run at a time: a run asked for while another is loading is refused. Once created
+// open. One run at a time: a run asked for while another is loading is refused; one whose clerk
+// logged off while it loaded shows and prints nothing. Once created
 // it is the desk's report runner, so the windows' IMPRIMIR_RELATORIO runs through it.
 class ReportLauncher : public QObject {
     Q_OBJECT
@@ -52,6 +53,8 @@ private:
     ReportRunResult runChecked(const ReportRequest& request);
 
     bool m_running = false;
+    // The log-offs before the run loading began (common::logOffsSoFar).
+    quint64 m_logOffsAtStart = 0;
     std::function<std::unique_ptr<QPrinter>()> m_printerFactory;
     QPointer<QWidget> m_previewOwner;
 };

@@ -112,24 +112,27 @@ bool ATULIZAR_PASTA_RELATORIO()
     return true;
 }
 
-bool BAIXANDO_ULTIMO_EXE(QWidget* waitWindow)
+bool BAIXANDO_ULTIMO_EXE(QWidget* waitWindow, const std::function<bool()>& mayEnd)
 {
     const bool withTime = std::exchange(moveAsideWithTime, false);
     if (refuseWhileBusy())
         return false;
     const BusyGuard guard;
     const UpdateOutcome outcome = ProgramUpdate(sources()).BAIXANDO_ULTIMO_EXE(
-        [] {
+        [&mayEnd] {
+            if (mayEnd && !mayEnd())
+                return false;
             platform::tell(QStringLiteral("Sistema Atualizando.\nReiniciando o Quintara para pegar a nova Versão."),
                 QStringLiteral("ATUALIZANDO..."), platform::MessageIcon::Exclamation);
+            return true;
         },
         withTime);
     if (!outcome.ok) {
         closeWaitWindow(waitWindow);
-        platform::tellError(outcome.description);
+        if (!outcome.declined)
+            platform::tellError(outcome.description);
         return false;
     }
-    QCoreApplication::quit();
     return true;
 }
 

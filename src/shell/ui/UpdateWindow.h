@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 namespace shell {
 
 // The wait window "Form_Aguarde" shown while report files or a program update download: a
@@ -36,8 +38,10 @@ namespace Form_CONTROLES_FTP {
 // fetched and checked, so an update that fails leaves every report working.
 [[nodiscard]] bool ATULIZAR_PASTA_RELATORIO();
 
-// True when the checked update step was started; the program is then asked to end.
-[[nodiscard]] bool BAIXANDO_ULTIMO_EXE(QWidget* waitWindow);
+// True when the checked update step was started: the caller then ends the program, which the
+// update step waits for. Before anything moves or runs, mayEnd asks as the program's end does
+// over the work the windows hold; declined, the wait window closes and nothing more is told.
+[[nodiscard]] bool BAIXANDO_ULTIMO_EXE(QWidget* waitWindow, const std::function<bool()>& mayEnd = {});
 
 // Remote access: nothing to do.
 void ACESSO_REMOTO();

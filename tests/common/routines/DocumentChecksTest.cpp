@@ -1,6 +1,10 @@
+#include "AccessKeys.h"
+
 #include "common/DocumentChecks.h"
 
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -64,5 +68,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, CpfCnpjMask,
         MaskCase { "123456789012345", "123456789012345" }, MaskCase { "11.222.333/0001-81", "11.222.333/0001-81" },
         MaskCase { "529.982.247-25", "529.982.247-25" }, MaskCase { "12ABC34501DE3A", "12ABC34501DE3A" },
         MaskCase { "12abc34501de35", "12abc34501de35" }, MaskCase { "", "" }));
+
+// São Paulo, March 2024, the CNPJ, the model, series 1, number 1234, the emission type, the code.
+QString accessKeyOf(const QString& model, int emission)
+{
+    return testing_support::withAccessKeyCheckDigit(
+        u"352403"_s + u"11222333000181"_s + model + u"001000001234"_s + QString::number(emission) + u"00000042"_s);
+}
+
+// An NF-e's or an NFC-e's key of every emission type the NF-e has (1 to 7, 9) is an access key
+// the NF-e may reference; types 0 and 8, and the key of any other model, are not, each named.
+TEST(AccessKeyCheck, OnlyNfeAndNfceKeysOfTheNfesEmissionTypes)
+{
+    for (const QString& model : {u"55"_s, u"65"_s}) {
+        for (int emission = 0; emission <= 9; ++emission) {
+            const bool taken = emission != 0 && emission != 8;
+            EXPECT_EQ(common::accessKeyFault(accessKeyOf(model, emission)),
+                taken ? QString() : u"tem o tipo de emissão %1, que não é um dos da NF-e (1 a 7 ou 9)"_s.arg(emission))
+                << "model " << model.toStdString() << ", emission type " << emission;
+        }
+    }
+    const QString notNfe = u", não de uma NF-e (modelo 55) ou NFC-e (modelo 65)"_s;
+    const struct {
+        const char* model;
+        QString fault;
+    } others[] = {
+        { "57", u"é de um CT-e (modelo 57)"_s + notNfe },
+        { "58", u"é de um MDF-e (modelo 58)"_s + notNfe },
+        { "67", u"é de um CT-e OS (modelo 67)"_s + notNfe },
+        { "01", u"é do modelo 01"_s + notNfe },
+    };
+    for (const auto& other : others)
+        EXPECT_EQ(common::accessKeyFault(accessKeyOf(QString::fromLatin1(other.model), 1)), other.fault) << other.model;
+    // The check digit is checked before what the digits say.
+    const QString cte = accessKeyOf(u"57"_s, 0);
+    EXPECT_EQ(common::accessKeyFault(cte.left(43) + QChar(u'0' + (cte.back().digitValue() + 1) % 10)),
+        u"o dígito verificador não confere"_s);
+}
 
 } // namespace

@@ -3,15 +3,17 @@
 // an upgrade's lock needs a second connection: every unit and every statement outside one proves the
 // session on its own connection. A link with nothing between the program and the server is
 // recognised on the program's own connection (the server sees the socket the program holds, and the
-// process whose key the log-in gave answers). A start at the limit is told the server's sentence, and
-// a server restarted behind a pooler the lost connection's, never a full pool. On a cluster of the
-// suite's own, with a small max_connections: the cluster the other tests share goes on serving them.
+// process whose key the log-in gave answers). A start at the limit is told the sentence of that limit,
+// the server's or the login's; a server restarted behind a pooler the lost connection's, and the
+// pooler's log-in pause that pause, at once, never a full pool. On a cluster of the suite's own, with
+// a small max_connections: the cluster the other tests share goes on serving them.
 #include "ConnectionPooler.h"
 #include "HeldConnectionFixture.h"
 #include "LibpqInfo.h"
 #include "ServerLink.h"
 
 #include "platform/data/ConnectRefusal.h"
+#include "platform/data/PostgresSessionOptions.h"
 
 #include <QElapsedTimer>
 
@@ -33,16 +35,17 @@ class HeldConnectionSaves : public ClusterAtItsLimit {};
 
 // Every slot but the program's taken by other clients, on the server (its max_connections) or for
 // the login (its CONNECTION LIMIT): the program's own connection saves at once, every time, with
-// nothing told; a start then is refused in the server's sentence within the time-out, nothing
-// written; and once a slot is free again, a start opens and saves.
+// nothing told; a start then is refused in the sentence of that limit, the server's or the login's,
+// within the time-out, nothing written; and once a slot is free again, a start opens and saves.
 TEST_F(HeldConnectionSaves, AtTheConnectionLimit)
 {
     const struct {
         Limit limit;
         const char* refused; // the server's words for the other clients' last connection
+        DatabaseFailure told;
     } cases[] = {
-        {Limit::Server, "too many clients"},
-        {Limit::Login, "too many connections for role"},
+        {Limit::Server, "too many clients", DatabaseFailure::ServerFull},
+        {Limit::Login, "too many connections for role", DatabaseFailure::LoginFull},
     };
     for (const auto& limit : cases) {
         SCOPED_TRACE(limit.refused);
@@ -68,8 +71,8 @@ TEST_F(HeldConnectionSaves, AtTheConnectionLimit)
             const std::unique_ptr<Database> another = Database::open(m_settings);
             (void)save(*another, started);
         });
-        EXPECT_EQ(start.failure, DatabaseFailure::ServerFull) << start.text.toStdString();
-        EXPECT_EQ(start.text, DatabaseError::sentence(DatabaseFailure::ServerFull));
+        EXPECT_EQ(start.failure, limit.told) << start.text.toStdString();
+        EXPECT_EQ(start.text, DatabaseError::sentence(limit.told));
         EXPECT_LE(start.ms, m_settings.clerkWait().count());
         EXPECT_EQ(stored(started), 0);
 
@@ -251,9 +254,38 @@ TEST_F(HeldConnectionSaves, FirstStatementHeldUpIsToldAsTheServerNotAnswering)
     PQfinish(writer);
 }
 
+// A start straight to the server through a relay that stops carrying the program's connection as its
+// first statement goes out, its cancel request carried: the first answer never comes, the request
+// to stop it answered by nothing either. No pooler answered the log-in (the key is the server
+// process's): the start is told that the server is not answering, naming the server's key, within
+// the clerk's wait; never a full pool, for there is none.
+TEST_F(HeldConnectionSaves, FirstAnswerHeldOnTheLineIsToldAsTheServerNotAnswering)
+{
+    testing_support::ServerLink relay(m_settings.host, m_settings.port);
+    platform::ConnectionSettings viaRelay = m_settings;
+    viaRelay.port = relay.port();
+    viaRelay.sslMode = u"disable"_s;
+    relay.beforeNextSending("pg_backend_pid", [&relay] { relay.stallOpenLinks(); });
+    std::optional<DatabaseError> told;
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        (void)Database::open(viaRelay);
+    } catch (const DatabaseError& error) {
+        told = error;
+    }
+    const qint64 took = clock.elapsed();
+    relay.carry();
+    ASSERT_TRUE(told) << "the start opened with its first answer held";
+    EXPECT_EQ(told->failure(), DatabaseFailure::ServerUnreachable) << told->userText().toStdString();
+    EXPECT_EQ(platform::connectRefusalOf(*told), platform::ConnectRefusal::NotResponding);
+    EXPECT_LE(took, viaRelay.clerkWait().count() + 1000);
+}
+
 // The server restarted behind a pooler in session mode, the program's connection through it: every
-// action until the server serves again is told the lost connection's sentence, each within the
-// clerk's wait, never a full pool; then a save is stored.
+// action until the pooler serves again is told the lost connection's sentence, or, once the server
+// refused the pooler a log-in (away, or starting), the pooler's pause, each within the clerk's wait,
+// never a full pool; then a save is stored.
 TEST_F(HeldConnectionSaves, ServerRestartedBehindThePooler)
 {
     if (const QString why = ConnectionPooler::unavailable(); !why.isEmpty())
@@ -286,13 +318,77 @@ TEST_F(HeldConnectionSaves, ServerRestartedBehindThePooler)
         }
     }
     EXPECT_TRUE(saved) << pooler.log().toStdString();
+    ASSERT_FALSE(toldWhileAway.empty());
+    EXPECT_EQ(toldWhileAway.front().failure, DatabaseFailure::ConnectionLost) << toldWhileAway.front().text.toStdString();
     for (const std::vector<Told>* told : {&toldWhileAway, &toldAfter}) {
         for (const Told& one : *told) {
-            EXPECT_EQ(one.failure, DatabaseFailure::ConnectionLost) << one.text.toStdString();
-            EXPECT_EQ(one.text, DatabaseError::sentence(DatabaseFailure::ConnectionLost));
+            EXPECT_TRUE(one.failure == DatabaseFailure::ConnectionLost || one.failure == DatabaseFailure::PoolerLoginPaused)
+                << one.text.toStdString();
+            EXPECT_EQ(one.text, DatabaseError::sentence(one.failure));
             EXPECT_LE(one.ms, viaPooler.clerkWait().count() + 2000);
         }
     }
+}
+
+// A login at its CONNECTION LIMIT behind a pooler in session mode, the program's own server
+// connection ended and its slot taken by another client: the server refuses the pooler's log-in, and
+// PgBouncer pauses its log-ins for that login (server_login_retry, 15 s), saying so at once to every
+// client that logs in meanwhile. The action that meets the ended connection is told it lost. Every
+// save after it is told the pooler's pause within 2 s, never the lost connection, nothing stored: the
+// first too, whose reconnection is the one the pooler keeps waiting in silence as it asks the server
+// for a connection, and which logs in again within a moment. A start is told the pause. Once a slot is
+// free and the pause over, a save is stored.
+TEST_F(HeldConnectionSaves, PoolerLoginPauseToldAtOnce)
+{
+    if (const QString why = ConnectionPooler::unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    useLoginLimitedTo(3);
+    ConnectionPooler pooler(m_settings.host, m_settings.port, m_settings.user);
+    platform::ConnectionSettings viaPooler = m_settings;
+    viaPooler.port = pooler.port();
+    viaPooler.sslMode = u"disable"_s;
+    const std::unique_ptr<Database> program = Database::open(viaPooler);
+    const qint64 backend = program->scalar(u"SELECT pg_backend_pid()"_s).toLongLong();
+    OtherClients others(m_settings, 4 * kMaxConnections);
+    ASSERT_TRUE(others.refusal().contains(u"too many connections for role"_s)) << others.refusal().toStdString();
+    m_database->db().scalar(u"SELECT pg_terminate_backend(?)"_s, {backend});
+    awaitSlotFreed(backend);
+    OtherClients taking(m_settings, 1);
+    ASSERT_EQ(taking.count(), 1) << taking.refusal().toStdString();
+
+    const Told lost = attempt([&] { (void)program->scalar(u"SELECT 1"_s); });
+    EXPECT_EQ(lost.failure, DatabaseFailure::ConnectionLost) << lost.text.toStdString();
+    const QString paused = DatabaseError::sentence(DatabaseFailure::PoolerLoginPaused);
+    for (int time = 0; time < 4; ++time) {
+        const Told told = attempt([&] { (void)save(*program, u"Na pausa"_s); });
+        EXPECT_EQ(told.text, paused) << "save " << time;
+        EXPECT_LT(told.ms, 2000) << "save " << time;
+    }
+    const Told start = attempt([&] { (void)Database::open(viaPooler); });
+    EXPECT_EQ(start.text, paused);
+    EXPECT_LT(start.ms, 2000);
+    try {
+        (void)Database::open(viaPooler);
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(platform::connectRefusalOf(error), platform::ConnectRefusal::PoolerLoginPaused);
+    }
+    EXPECT_EQ(stored(u"Na pausa"_s), 0);
+
+    // A slot free again: the pooler logs in once its pause is over, each save till then told it.
+    awaitSlotFreed(others.letOneGo());
+    QElapsedTimer since;
+    since.start();
+    bool saved = false;
+    while (!saved && since.elapsed() < 40000) {
+        const Told told = attempt([&] { (void)save(*program, u"Depois da pausa"_s); });
+        saved = told.text.isEmpty();
+        if (!saved) {
+            EXPECT_EQ(told.text, paused);
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+    }
+    EXPECT_TRUE(saved) << pooler.log().toStdString();
+    EXPECT_EQ(stored(u"Depois da pausa"_s), 1);
 }
 
 } // namespace held_connection

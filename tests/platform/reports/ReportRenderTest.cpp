@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
+#include <QPdfDocument>
+#include <QPdfSelection>
 #include <QPrintPreviewWidget>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -132,6 +136,45 @@ TEST_F(ReportRender, TotalsAreExactPerGroupAndOverall)
     EXPECT_TRUE(text.contains(QStringLiteral("Total Cliente BETA (1)")));
     EXPECT_TRUE(text.contains(QStringLiteral("1.234.567,89")));
     EXPECT_TRUE(text.contains(QStringLiteral("Total geral (4 registros)")));
+}
+
+// A report whose first column carries a total has no room left of the figures for the total
+// line's label: the label and the figure are each drawn once, apart, the label above.
+TEST_F(ReportRender, ATotalOnTheFirstColumnLeavesItsLabelClearOfTheFigure)
+{
+    const char* definition = R"(<report title="Quantidades">
+  <query><![CDATA[ SELECT L.QUANT, L.DESCRICAO, L.CLIENTE FROM LANCAMENTOS L WHERE {selection} ORDER BY L.ID ]]></query>
+  <group key="CLIENTE" caption="Cliente"/>
+  <column field="QUANT" caption="Qtde" width="18" kind="integer" total="sum"/>
+  <column field="DESCRICAO" caption="Descrição" width="70"/>
+</report>)";
+    m_rows.push_back({ 1, 1, QDate(2024, 1, 2), QStringLiteral("ALFA"), QStringLiteral("a"), QVariant::fromValue(*Decimal::fromSql(QStringLiteral("1"))), 900, false });
+    m_rows.push_back({ 2, 1, QDate(2024, 1, 3), QStringLiteral("ALFA"), QStringLiteral("b"), QVariant::fromValue(*Decimal::fromSql(QStringLiteral("1"))), 87, false });
+    flush();
+    const ReportContent content
+        = ReportLoader(db()).load(DefinitionReader::read(definition, QStringLiteral("Quantidades.rpt")), {}, {}, 0, {});
+    const QString path = pdf(content);
+    QPdfDocument document;
+    ASSERT_EQ(document.load(path), QPdfDocument::Error::None);
+    const QString text = document.getAllText(0).text();
+    const auto boxes = [&](const QString& wanted) {
+        QList<QRectF> found;
+        for (qsizetype at = text.indexOf(wanted); at >= 0; at = text.indexOf(wanted, at + 1))
+            found << document.getSelectionAtIndex(0, static_cast<int>(at), static_cast<int>(wanted.size())).boundingRectangle();
+        return found;
+    };
+    const QList<QRectF> figures = boxes(QStringLiteral("987"));
+    ASSERT_EQ(figures.size(), 2) << text.toStdString();
+    for (const QString& label : { QStringLiteral("Total Cliente ALFA (2)"), QStringLiteral("Total geral (2 registros)") }) {
+        const QList<QRectF> labels = boxes(label);
+        ASSERT_EQ(labels.size(), 1) << text.toStdString();
+        for (const QRectF& figure : figures)
+            EXPECT_FALSE(labels.front().intersects(figure)) << label.toStdString();
+        // Its own figure right under it.
+        EXPECT_TRUE(std::ranges::any_of(figures, [&](const QRectF& figure) {
+            return figure.top() >= labels.front().bottom() - 0.5 && figure.top() < labels.front().bottom() + 12;
+        })) << label.toStdString();
+    }
 }
 
 // A thousand rows: every page repeats the header and the captions and is numbered "n de N";

@@ -5,17 +5,26 @@
 // box, with the mouse) keeps every window and its work, the clerk at the box they were in; "Sim"
 // ends the program or the session, storing nothing. Untouched or saved work asks nothing. A
 // window closed brings forward the one the clerk was in before it.
+#include "../../platform/net/FileTransferTestHttpServer.h"
 #include "PanelWalk.h"
 #include "ScreenCheck.h"
 #include "ScreensFixture.h"
 #include "StoredState.h"
 #include "WindowDriver.h"
 
+#include "common/LoginAccess.h"
 #include "common/Session.h"
+#include "platform/reports/ui/ReportPreview.h"
+#include "platform/widgets/ComboBox.h"
 #include "platform/widgets/FramedWindow.h"
+#include "shell/ui/Form_LOGIN.h"
 #include "shell/ui/MDI.h"
+#include "shell/ui/ReportLauncher.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -37,13 +46,22 @@ using testing_support::pressAtItsMiddle;
 using testing_support::typeIntoTheFront;
 using platform::DialogAnswer;
 
+// What was shown, in order, one line of the test's output.
+std::string told(const platform::ScriptedDialogs& dialogs)
+{
+    return testing_support::messageTexts(dialogs).join(u" | "_s).toStdString();
+}
+
 QMdiSubWindow* frameHolding(QWidget* window)
 {
     return window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
 }
 
 // The ways the program or the session ends.
-enum class End { TitleBarClose, AltF4, Exit, LogOff };
+enum class End { TitleBarClose, AltF4, Exit, LogOff, Update };
+
+// What the test's own loop returns when the program did not end it.
+constexpr int kStillRunning = 7;
 
 class ProgramEndAsks : public testing_support::Screens {
 protected:
@@ -69,8 +87,25 @@ protected:
         QApplication::processEvents();
     }
 
-    // The end taken as the clerk takes it.
+    // The end taken as the clerk takes it, while the program's own loop runs as in the running
+    // program: its end goes through Qt's quit, which closes every window once more. Whether the
+    // program ended that loop is kept.
     void take(End end)
+    {
+        QTimer stillRunning;
+        stillRunning.setSingleShot(true);
+        QObject::connect(&stillRunning, &QTimer::timeout, &stillRunning, [] { QCoreApplication::exit(kStillRunning); });
+        QTimer::singleShot(0, m_mdi.get(), [&] {
+            takeNow(end);
+            stillRunning.start(0);
+        });
+        m_loopEnded = QApplication::exec() != kStillRunning;
+        // Once the program ended the loop, the test's own end must not reach the loops that follow.
+        stillRunning.stop();
+        QApplication::processEvents();
+    }
+
+    void takeNow(End end)
     {
         switch (end) {
         case End::TitleBarClose:
@@ -84,6 +119,9 @@ protected:
             break;
         case End::LogOff:
             pressOnTheMenuBar(u"LOGIN"_s);
+            break;
+        case End::Update:
+            pressOnTheMenuBar(u"Verificar Atualizações"_s);
             break;
         }
         QApplication::processEvents();
@@ -132,6 +170,7 @@ protected:
     common::LoginState m_login;
     int m_exits = 0;
     int m_logOffs = 0;
+    bool m_loopEnded = false;
 };
 
 const struct {
@@ -197,6 +236,36 @@ TEST_F(ProgramEndAsks, OnceNamingTheWindowsHoldingWorkAndNoKeepsThemAll)
     }
 }
 
+// Exactly one window holds work, another is untouched: the question names the one; Não keeps both.
+TEST_F(ProgramEndAsks, OneWindowOfWorkIsNamedAndNoKeepsIt)
+{
+    for (const auto& way : kEnds) {
+        SCOPED_TRACE(way.how);
+        QPointer<QWidget> working;
+        QPointer<QWidget> untouched;
+        QLineEdit* box = openOnANewRecord(u"Form_CentroCusto"_s, working, u"CD"_s);
+        openOnANewRecord(u"Form_Feriados"_s, untouched);
+        ASSERT_TRUE(box && untouched);
+        const QString typed = box->text();
+        {
+            testing_support::QuestionsOnScreen questions;
+            questions->answerMessage(DialogAnswer::No);
+            take(way.end);
+            EXPECT_EQ(questions->pendingAnswers(), 0u) << "no question asked";
+            EXPECT_EQ(told(*questions), u"Deseja sair sem salvar?\n\nJanelas com alterações não salvas:\n- Centro de Custo"_s.toStdString());
+        }
+        EXPECT_FALSE(m_loopEnded);
+        EXPECT_EQ(m_exits, 0);
+        EXPECT_EQ(m_logOffs, 0);
+        EXPECT_TRUE(m_mdi->isVisible());
+        for (const QPointer<QWidget>& window : { working, untouched })
+            EXPECT_TRUE(window && window->isVisible()) << "a window closed on Não";
+        EXPECT_EQ(box->text(), typed);
+        close(untouched);
+        close(working);
+    }
+}
+
 // Sim ends the program or the session and stores nothing of the work.
 TEST_F(ProgramEndAsks, YesEndsStoringNothing)
 {
@@ -217,6 +286,8 @@ TEST_F(ProgramEndAsks, YesEndsStoringNothing)
         });
         EXPECT_TRUE(effect.empty()) << "stored on Sim";
         EXPECT_TRUE(ended(way.end)) << "exits " << m_exits << ", log-offs " << m_logOffs;
+        // Asked once: Qt's quit closing the main window again asks nothing more.
+        EXPECT_EQ(m_loopEnded, way.end != End::LogOff);
         if (way.end == End::LogOff) {
             EXPECT_TRUE(m_mdi->area()->subWindowList().isEmpty());
         }
@@ -296,6 +367,204 @@ TEST_F(ProgramEndAsks, AWindowClosedBringsForwardTheOneTheClerkWasInBefore)
         close(second);
         close(first);
     }
+}
+
+// The update's restart is an end of the program. With work typed, once the update is fetched and
+// checked it asks the one question; Não keeps the program running with the work, the checked files
+// kept in Temp, the reports folder where it was and the update step not run. With nothing typed
+// the clerk is told and the program restarts as before: the folder moved aside, the step run, the
+// program's loop ended. The update comes from a local server; its step only leaves a mark.
+TEST_F(ProgramEndAsks, TheUpdatesRestartAsksAsTheProgramsEnd)
+{
+    net_testing::TestHttpServer server(net_testing::TestHttpServer::Security::Tls);
+    server.publishWithChecksum(u"/quintara"_s, QByteArrayLiteral("programa"));
+    server.publishWithChecksum(u"/Atualiza.sh"_s, QByteArrayLiteral("#!/bin/sh\necho passo >> \"$1/passo-executado\"\n"));
+    common::Session& session = m_run.session();
+    QFile config(session.configuration().filePath);
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(u"[Atualizacao]\r\nURL=%1\r\nCertificados_CA=%2\r\n"_s.arg(server.baseUrl(), server.certificateFile()).toUtf8());
+    config.close();
+    session.URL_ATUALIZACAO = server.baseUrl();
+    const QString reports = session.CAMINHO_RELATORIOS;
+    ASSERT_TRUE(QDir().mkpath(reports));
+    const QDir program(session.CAMINHO_APLICACAO);
+
+    QPointer<QWidget> working;
+    QLineEdit* box = openOnANewRecord(u"Form_CentroCusto"_s, working, u"CD"_s);
+    ASSERT_TRUE(box);
+    const QString typed = box->text();
+    {
+        testing_support::QuestionsOnScreen questions;
+        questions->answerMessage(DialogAnswer::No);
+        take(End::Update);
+        EXPECT_EQ(questions->pendingAnswers(), 0u) << "no question asked";
+        EXPECT_EQ(told(*questions), u"Deseja sair sem salvar?\n\nJanelas com alterações não salvas:\n- Centro de Custo"_s.toStdString());
+    }
+    EXPECT_FALSE(m_loopEnded);
+    EXPECT_EQ(m_exits, 0);
+    EXPECT_TRUE(m_mdi->isVisible());
+    EXPECT_TRUE(working && working->isVisible());
+    EXPECT_EQ(box->text(), typed);
+    EXPECT_TRUE(QFileInfo(reports).isDir()) << "the reports folder moved aside";
+    EXPECT_TRUE(QFileInfo::exists(program.filePath(u"Temp/quintara"_s))) << "the checked program was not kept";
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->objectName() == u"Form_Aguarde"_s && window->isVisible()) << "the wait window stays";
+    // The clerk goes on typing where they were.
+    pressAtItsMiddle(box);
+    typeIntoTheFront(u"X"_s);
+    EXPECT_EQ(box->text().size(), typed.size() + 1) << box->text().toStdString();
+    close(working);
+
+    {
+        testing_support::QuestionsOnScreen questions;
+        take(End::Update);
+        EXPECT_EQ(told(*questions), u"Sistema Atualizando.\nReiniciando o Quintara para pegar a nova Versão."_s.toStdString());
+    }
+    EXPECT_TRUE(m_loopEnded);
+    EXPECT_EQ(m_exits, 1);
+    EXPECT_FALSE(QFileInfo::exists(reports)) << "the reports folder was not moved aside";
+    // The step runs apart from the program: it is waited for, and it ran once, for this restart.
+    const QString mark = program.filePath(u"passo-executado"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(mark), 60000);
+    QFile ran(mark);
+    ASSERT_TRUE(ran.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ran.readAll(), QByteArrayLiteral("passo\n"));
+}
+
+// "ADICIONAR - POR MODELO" stores the new invoice at once, without a customer, taking its number.
+// With nothing else typed, the program's end names the invoice window and says that the invoice
+// stays stored and its number used. Não keeps it open for change; Sim ends, the row as stored.
+TEST_F(ProgramEndAsks, ANewInvoiceFromAModelIsToldAsStoredWithItsNumber)
+{
+    const common::LoginState& login = m_run.session().login;
+    m_run.db().insert(u"NOTA_FISCAL_SAIDA_MODELOS"_s, u"ID_MODELO_NFe"_s,
+        { { u"ID_EMPRESA"_s, login.ID_EMPRESA_LOGADA }, { u"Nome_Modelo"_s, u"Venda"_s }, { u"SERIE"_s, 1 }, { u"EXCLUIDO"_s, false } });
+    QPointer<QWidget> invoice = open(u"Form_FATURAMENTO"_s);
+    ASSERT_FALSE(invoice.isNull());
+    testing_support::pickFromList(testing_support::find<platform::ComboBox>(invoice, u"cbo_Modelo_NFe"_s), u"Venda"_s);
+    pressAtItsMiddle(testing_support::find<QPushButton>(invoice, u"cmd_NovoRegistro_Modelo"_s));
+    const auto stored = [&] {
+        return m_run.db().selectOne(u"SELECT COUNT(*) AS N, MAX(NUMERO_NFe) AS NUMERO, MAX(COALESCE(ID_ENTIDADE_CLIENTE, 0)) AS CLIENTE "
+                                    "FROM NOTA_FISCAL_SAIDA"_s);
+    };
+    const auto before = stored();
+    ASSERT_TRUE(before);
+    ASSERT_EQ(before->int64(u"N"_s), 1) << "the invoice was not stored at once";
+    const QString number = before->text(u"NUMERO"_s);
+    const QString title = frameHolding(invoice)->windowTitle().trimmed();
+    const QString asked = u"Deseja sair sem salvar?\n\nJanelas com alterações não salvas:\n- "_s + title
+        + u"\n\nA Nota Fiscal %1 já está gravada sem cliente: ela continua gravada e o número %1 continua usado."_s.arg(number);
+
+    for (const auto& way : kEnds) {
+        SCOPED_TRACE(way.how);
+        testing_support::QuestionsOnScreen questions;
+        questions->answerMessage(DialogAnswer::No);
+        take(way.end);
+        EXPECT_EQ(questions->pendingAnswers(), 0u) << "no question asked";
+        EXPECT_EQ(told(*questions), asked.toStdString());
+        EXPECT_FALSE(m_loopEnded);
+        EXPECT_EQ(m_exits + m_logOffs, 0);
+        EXPECT_TRUE(invoice && invoice->isVisible());
+    }
+    {
+        testing_support::QuestionsOnScreen questions;
+        questions->answerMessage(DialogAnswer::Yes);
+        take(End::TitleBarClose);
+        EXPECT_EQ(told(*questions), asked.toStdString());
+    }
+    EXPECT_TRUE(m_loopEnded);
+    EXPECT_EQ(m_exits, 1);
+    const auto after = stored();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->int64(u"N"_s), 1);
+    EXPECT_EQ(after->text(u"NUMERO"_s), number);
+    EXPECT_EQ(after->int64(u"CLIENTE"_s), 0);
+}
+
+// The log-off leaves nothing of the clerk on screen: the log-in window shows, the main window
+// that owns the report previews is hidden, and what a report was loading for the clerk is dropped.
+class LogOffLeavesNothing : public ProgramEndAsks {
+protected:
+    void SetUp() override
+    {
+        ProgramEndAsks::SetUp();
+        ASSERT_TRUE(m_run.installReportDefinitions());
+        shell::ReportLauncher& launcher = shell::ReportLauncher::instance();
+        launcher.setPreviewOwner(m_mdi.get());
+        m_shown = QObject::connect(&launcher, &shell::ReportLauncher::previewShown, m_mdi.get(), [this] { ++m_previews; });
+        m_loginWindow = std::make_unique<shell::Form_LOGIN>();
+        QObject::connect(m_mdi.get(), &shell::MDI::loggedOff, m_loginWindow.get(), [this] {
+            m_loginWindow->logOff();
+            m_loginWindow->show();
+        });
+    }
+
+    void TearDown() override
+    {
+        QObject::disconnect(m_shown);
+        shell::ReportLauncher::instance().setPreviewOwner(nullptr);
+        m_loginWindow.reset();
+        ProgramEndAsks::TearDown();
+    }
+
+    // The report previews on screen anywhere.
+    [[nodiscard]] static int previewsOnScreen()
+    {
+        int shown = 0;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            shown += qobject_cast<platform::reports::ReportPreview*>(window) && window->isVisible();
+        return shown;
+    }
+
+    // The window's print button pressed; LOGIN pressed as soon as the report is loading.
+    [[nodiscard]] bool logOffWhilePrinting(QWidget* window)
+    {
+        bool loggedOff = false;
+        QTimer whileLoading;
+        whileLoading.setInterval(0);
+        QObject::connect(&whileLoading, &QTimer::timeout, &whileLoading, [&] {
+            if (!shell::ReportLauncher::instance().isRunning())
+                return;
+            whileLoading.stop();
+            takeNow(End::LogOff);
+            loggedOff = m_logOffs == 1;
+        });
+        whileLoading.start();
+        pressAtItsMiddle(testing_support::find<QPushButton>(window, u"cmd_Imprimir"_s));
+        whileLoading.stop();
+        QApplication::processEvents();
+        return loggedOff;
+    }
+
+    QMetaObject::Connection m_shown;
+    std::unique_ptr<shell::Form_LOGIN> m_loginWindow;
+    int m_previews = 0;
+};
+
+// LOGIN pressed while a report loads: no preview shows over the log-in window, nor after the next
+// log-in; the next clerk's own report shows.
+TEST_F(LogOffLeavesNothing, AReportStillLoadingShowsNothingAfterTheLogOff)
+{
+    QPointer<QWidget> window = open(u"Form_Mapa_CContabil"_s);
+    ASSERT_FALSE(window.isNull());
+    ASSERT_TRUE(logOffWhilePrinting(window)) << "LOGIN was not pressed while the report loaded";
+    EXPECT_FALSE(shell::ReportLauncher::instance().isRunning());
+    EXPECT_TRUE(m_loginWindow->isVisible());
+    EXPECT_FALSE(m_mdi->isVisible());
+    EXPECT_EQ(previewsOnScreen(), 0) << "the report shows over the log-in window";
+    EXPECT_EQ(m_previews, 0);
+
+    common::setLoginKind(common::LoginKind::User);
+    m_loginWindow->hide();
+    logInAgain();
+    EXPECT_EQ(previewsOnScreen(), 0) << "the report shows after the next log-in";
+    EXPECT_EQ(m_previews, 0);
+
+    window = open(u"Form_Mapa_CContabil"_s);
+    ASSERT_FALSE(window.isNull());
+    pressAtItsMiddle(testing_support::find<QPushButton>(window, u"cmd_Imprimir"_s));
+    EXPECT_EQ(m_previews, 1) << "the next clerk's report";
+    EXPECT_EQ(previewsOnScreen(), 1);
 }
 
 } // namespace

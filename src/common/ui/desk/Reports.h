@@ -15,6 +15,7 @@ enum class ReportRunResult {
     Printed, // the pages went to the printer, no window
     Failed, // the user was told why; no window
     Refused, // another run was still loading, or no runner is installed
+    Dropped, // the clerk who asked logged off while it loaded: nothing shown or printed
 };
 
 // The shell's report launcher installs itself here when it is created; the windows print
