@@ -12,6 +12,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -32,6 +33,20 @@ bool writeAll(int fd, const char* data, ssize_t size)
             return false;
         data += written;
         size -= written;
+    }
+    return true;
+}
+
+// The same in pieces of `piece` bytes, each sent on its own `pauseMs` after the last.
+bool writeInPieces(int fd, const char* data, ssize_t size, int piece, int pauseMs)
+{
+    const int alone = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &alone, sizeof alone);
+    for (ssize_t at = 0; at < size; at += piece) {
+        if (at > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        if (!writeAll(fd, data + at, std::min<ssize_t>(piece, size - at)))
+            return false;
     }
     return true;
 }
@@ -368,7 +383,8 @@ void ServerLink::relay(int client)
             }
             if (cutHere && answerLeft < 0 && cutNow())
                 break;
-            if (!writeAll(server, buffer, got))
+            const int piece = m_pieceBytes;
+            if (!(piece > 0 ? writeInPieces(server, buffer, got, piece, m_pauseMs) : writeAll(server, buffer, got)))
                 break;
             if (cutHere && answerLeft == 0 && cutNow())
                 break;

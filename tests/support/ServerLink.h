@@ -96,6 +96,14 @@ public:
     // paced by its system, the relay taking what comes at once; one elsewhere is read through a
     // small receive buffer at that rate.
     void programSendsAt(int bytesPerSecond) { m_clientReadRate = bytesPerSecond; }
+    // The program's bytes go on to the server in pieces of `bytes`, each `pauseMs` after the last,
+    // from now on (0: as they come): a message the program sent behind another in one write reaches
+    // the server (or a pooler) well after the one ahead of it, once that one is answered.
+    void programSendsInPieces(int bytes, int pauseMs)
+    {
+        m_pauseMs = pauseMs;
+        m_pieceBytes = bytes;
+    }
     // Cuts every open link; new ones are refused until reopen(): the server is away.
     void close();
     void reopen();
@@ -126,6 +134,8 @@ private:
     std::atomic<bool> m_commitSwallowed { false };
     std::atomic<int> m_serverReadRate { 0 };
     std::atomic<int> m_clientReadRate { 0 };
+    std::atomic<int> m_pieceBytes { 0 };
+    std::atomic<int> m_pauseMs { 0 };
     std::atomic<bool> m_actionAwaited { false };
     std::atomic<bool> m_commitActionRan { false };
     std::function<void()> m_awaitedAction; // under m_mutex

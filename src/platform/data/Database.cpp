@@ -221,12 +221,11 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings)
 
 void Database::connectToServer(std::chrono::milliseconds wait)
 {
-    // The token first: the settings that open the session carry it as their mark.
+    // The token first: the statement that opens the session sets it as its mark.
     m_session = std::make_shared<PostgresSession>(drawnToken());
-    m_settingsRestoredAt = 0;
     // How the server sees the connection, in the same message: a link with nothing between is
     // known without a second connection.
-    const QByteArray first = sessionSettings().toUtf8() + "; " + direct_link::query();
+    const QByteArray first = sessionOpening(m_settings, m_session->token) + "; " + direct_link::query();
     const auto until = std::chrono::steady_clock::now() + wait;
     m_server = openServer(first, until);
     m_directLink = direct_link::holds(m_server->handle(), m_server->openingAnswer());
@@ -240,8 +239,8 @@ void Database::connectToServer(std::chrono::milliseconds wait)
         m_server = PostgresConnection::open(m_settings, first, std::max(left, std::chrono::milliseconds(2000)));
         m_directLink = direct_link::holds(m_server->handle(), m_server->openingAnswer());
     }
-    m_ownProcess = direct_link::process(m_server->openingAnswer());
-    m_session->proof = sessionProof(m_session->token, m_ownProcess);
+    m_ownProcess = direct_link::processIdentity(m_server->openingAnswer());
+    renewProof();
     m_throughPooler = direct_link::answeredByAPooler(m_server->handle(), m_server->openingAnswer());
 }
 
@@ -267,6 +266,17 @@ std::unique_ptr<PostgresConnection> Database::openServer(const QByteArray& first
         }
     }
     return PostgresConnection::open(m_settings, first, left());
+}
+
+QByteArray Database::proofFor(Work work) const
+{
+    return sessionProof(m_session->token, m_ownProcess, workSettings(m_settings, work, m_timeout->lifted));
+}
+
+void Database::renewProof()
+{
+    if (m_session)
+        m_session->proof = proofFor(Work::Read);
 }
 
 PGconn* Database::serverConnection() const
@@ -317,51 +327,32 @@ void Database::applySessionLimits()
 
 QStringList Database::sessionLimits() const
 {
+    // The server's travel with each unit and read (workSettings): nothing is set in its session.
+    if (engine() == Engine::Postgres)
+        return {};
     if (m_timeout->lifted)
         return m_dialect->upgradeSession;
-    if (engine() == Engine::Sqlite)
-        return {QStringLiteral("PRAGMA cache_size = -%1").arg(qint64(std::max(m_settings.sqliteCacheMegabytes, 1)) * 1024)};
-    return {postgresSessionSettings(m_settings, m_session->token)};
+    return {QStringLiteral("PRAGMA cache_size = -%1").arg(qint64(std::max(m_settings.sqliteCacheMegabytes, 1)) * 1024)};
 }
 
-QString Database::sessionSettings() const
-{
-    QString settings = postgresSessionSettings(m_settings, m_session->token);
-    if (m_timeout->lifted)
-        settings += QStringLiteral("; ") + m_dialect->upgradeSession.join(QStringLiteral("; "));
-    return settings;
-}
-
-void Database::beginUnit(const QString& begin, const QString& local)
+void Database::beginUnit(const QString& begin, bool writes)
 {
     if (engine() != Engine::Postgres) {
         (void)executeControl(begin);
         return;
     }
-    // The session's mark is asked in the message that begins the unit: a server connection that is
-    // not the one the settings were set on is found at no cost of its own, before the unit's first
-    // statement. The mark comes last, read from the last of the message's answers.
+    // The session's proof and the unit's settings in the message that begins the unit: a server
+    // connection that is not the session's own is found at no cost of its own, before the unit's
+    // first statement, and the settings go with the unit.
     reopenIfLost();
-    restoreSessionIfReset();
-    QString message = begin;
-    if (!local.isEmpty())
-        message += QStringLiteral("; ") + local;
-    message += QStringLiteral("; ") + QLatin1String(kSessionMarkQuery);
-    for (int attempt = 0;; ++attempt) {
-        PGresult* answer = sendToServer(message);
-        const int process = PQntuples(answer) == 1 && PQnfields(answer) > 1 ? QByteArray(PQgetvalue(answer, 0, 1)).toInt() : 0;
-        const bool marked = process == m_ownProcess && !PQgetisnull(answer, 0, 0) && m_session->token == PQgetvalue(answer, 0, 0);
-        PQclear(answer);
-        if (marked)
-            return;
-        // A reset took the settings (a pooler's DISCARD ALL, anyone's RESET ALL), or a pooler handed
-        // the unit to a server connection that is not this one's. Nothing of the unit has run: it
-        // goes back, and begins again with the settings set where they were taken on the session's
-        // own server process. Not found again, the server connections change under the program.
-        (void)executeControl(QStringLiteral("ROLLBACK"));
-        if (attempt > 0)
-            notInSessionMode();
-        sessionNotFound(process);
+    try {
+        PQclear(sendToServer(begin + QStringLiteral("; ") + QString::fromLatin1(proofFor(writes ? Work::WritingUnit : Work::ReadingUnit))));
+    } catch (const DatabaseError& error) {
+        const std::optional<int> process = sessionUnprovenOn(error);
+        if (!process)
+            throw;
+        // Nothing of the unit has run: it goes back, on whatever server connection it began.
+        sessionNotFound(*process, true);
     }
 }
 
@@ -391,21 +382,6 @@ PGresult* Database::sendToServer(const QString& sql)
     throw seen(DatabaseError(code, QString(), reason, sql));
 }
 
-void Database::restoreSessionIfReset()
-{
-    if (!m_session || m_session->forgotten == m_settingsRestoredAt)
-        return;
-    // Not inside a transaction block: the settings would go with its rollback, and one the
-    // server has spoilt takes nothing but the rollback.
-    const PGconn* connection = serverConnection();
-    if (!connection || PQtransactionStatus(connection) != PQTRANS_IDLE)
-        return;
-    m_settingsRestoredAt = m_session->forgotten;
-    // The reset that took the statements took the settings too. In one round trip, leaving the
-    // kept statements alone.
-    (void)executeControl(sessionSettings());
-}
-
 void Database::liftTimeouts(std::function<void(bool waiting)> waiting)
 {
     m_timeout->lifted = true;
@@ -416,6 +392,7 @@ void Database::liftTimeouts(std::function<void(bool waiting)> waiting)
     if (sqlite3* handle = sqliteHandle(m_db))
         sqlite3_busy_handler(handle, &sqliteWaitForLock, m_timeout.get());
     applySessionLimits();
+    renewProof();
 }
 
 void Database::restoreTimeouts()
@@ -429,6 +406,7 @@ void Database::restoreTimeouts()
     if (sqlite3* handle = sqliteHandle(m_db))
         sqlite3_busy_timeout(handle, lockWaitMilliseconds(m_settings));
     applySessionLimits();
+    renewProof();
 }
 
 void Database::endSession()
@@ -522,7 +500,6 @@ StatementCache::Lease Database::run(const QString& sql, const QVariantList& para
 StatementCache::Lease Database::runChecked(const QString& sql, const QVariantList& params)
 {
     reopenIfLost();
-    restoreSessionIfReset();
     if (m_transactionDepth > 0 && !m_unitWrote)
         m_unitWrote = !isPlainRead(sql);
     // Taken and run as one: outside a unit on the server, the statement's preparing proves the
@@ -553,33 +530,24 @@ StatementCache::Lease Database::runChecked(const QString& sql, const QVariantLis
 
 void Database::outsideUnit(const std::function<void()>& work)
 {
-    bool settingsSet = false;
-    bool preparedAgain = false;
-    for (;;) {
+    for (bool preparedAgain = false;;) {
         try {
             work();
             return;
         } catch (const DatabaseError& error) {
-            // Nothing of the work ran. Its session's proof failed: on the session's own server
-            // process its settings are set again, on any other the pooler is refused; found missing
-            // once more, the server connections change under the program. Or the server connection
-            // forgot the statement (a reset): it is prepared again as it runs.
-            if (const std::optional<int> process = sessionUnprovenOn(error)) {
-                if (std::exchange(settingsSet, true))
-                    notInSessionMode();
-                sessionNotFound(*process);
-            } else if (error.nativeCode() != QLatin1String(PostgresStatement::kForgottenStatement) || std::exchange(preparedAgain, true)) {
+            // Nothing of the work ran. Its session's proof failed: refused. Or the server connection
+            // forgot the statement (a DEALLOCATE of another hand's): it is prepared again as it runs.
+            if (const std::optional<int> process = sessionUnprovenOn(error))
+                sessionNotFound(*process, false);
+            if (error.nativeCode() != QLatin1String(PostgresStatement::kForgottenStatement) || std::exchange(preparedAgain, true))
                 throw;
-            }
         }
-        restoreSessionIfReset();
     }
 }
 
 QVariant Database::executeControl(const QString& sql)
 {
     reopenIfLost();
-    restoreSessionIfReset();
     if (engine() == Engine::Postgres) {
         PGresult* answer = sendToServer(sql);
         QVariant value;
@@ -697,8 +665,9 @@ void Database::closeServerConnection()
 
 void Database::executeUnprepared(const QString& sql)
 {
-    // Schema statements outside a unit are the upgrade's, under its gate (the pooler asked then), or
-    // an administrator's (a database made or dropped), which no unit may hold.
+    // Schema statements outside a unit are an administrator's (a database made or dropped, the
+    // server's settings), which no unit may hold, sent as they stand; the program's own run in units,
+    // which prove the session and carry its settings.
     m_unitWrote = m_unitWrote || m_transactionDepth > 0;
     ++m_schemaChanges;
     m_statements->clear();

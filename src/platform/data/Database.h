@@ -5,6 +5,7 @@
 #include "platform/data/ConnectionSettings.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Dialect.h"
+#include "platform/data/PostgresSessionOptions.h"
 #include "platform/data/Query.h"
 #include "platform/data/StatementCache.h"
 
@@ -151,24 +152,20 @@ private:
     // run for values already checked against their columns (NUL included).
     StatementCache::Lease runChecked(const QString& sql, const QVariantList& params);
     // PostgreSQL: runs `work`, which proves the session in the message that carries it, outside a
-    // unit; once more where its proof failed on the session's own server process (the settings set
-    // again) or the server forgot its statement (a pooler's reset: prepared again), nothing of it
-    // having run. Proven on another server process, the pooler's sentence is thrown. Inside a unit
-    // the failure goes to the caller, since the server has spoilt the unit (TransactionRetry runs
-    // it again, nothing of it having stayed).
+    // unit; once more where the server forgot its statement (prepared again), nothing of it having
+    // run. Its proof failed: the pooler's sentence is thrown. Inside a unit the failure goes to the
+    // caller, since the server has spoilt the unit (TransactionRetry runs it again, nothing of it
+    // having stayed).
     void outsideUnit(const std::function<void()>& work);
-    // The session's settings, which the server's reset took along with the statements, made
-    // again once it is outside any transaction block.
-    void restoreSessionIfReset();
-    // PostgreSQL: the statement that sets the session's settings, the clerk's (with the session's
-    // mark) and an upgrade's over them while lifted.
-    [[nodiscard]] QString sessionSettings() const;
-    // Begins a unit of work: `begin`, then `local` (settings of the unit alone; may be empty), and
-    // on the server the session's mark and the server process, in one message: a unit that does
-    // not find them (the mark, on the process the session was opened on) begins again
-    // with the settings set where a reset took them on the session's own server process, and is
-    // refused in the pooler's sentence on any other, all before the unit's first statement.
-    void beginUnit(const QString& begin, const QString& local = QString());
+    // PostgreSQL: the session's proof, carrying the settings of the work (the clerk's, or an
+    // upgrade's while lifted); that of a read kept on the session for its statements (renewProof).
+    [[nodiscard]] QByteArray proofFor(Work work) const;
+    void renewProof();
+    // Begins a unit of work (one that `writes`, or reads alone): `begin`, and on the server the
+    // session's proof with the unit's settings, in one message: a unit that does not find the
+    // session's mark on the process the session was opened on is refused in the pooler's sentence,
+    // before its first statement.
+    void beginUnit(const QString& begin, bool writes);
     // Transaction control, which leaves the kept statements alone; the first value of the last
     // answer, if it has one (on the server, as its text).
     QVariant executeControl(const QString& sql);
@@ -189,8 +186,8 @@ private:
     // limits again.
     void liftTimeouts(std::function<void(bool waiting)> waiting);
     void restoreTimeouts();
-    // The session's limits on a statement and a lock wait, and SQLite's page cache: the
-    // clerk's, or an upgrade's while lifted (Dialect::upgradeSession).
+    // SQLite's page cache: the clerk's, or an upgrade's while lifted (Dialect::upgradeSession). The
+    // server's limits travel with the work (proofFor): nothing is set in its session.
     void applySessionLimits();
     [[nodiscard]] QStringList sessionLimits() const;
     // The connection's own settings (statement time-out, pragmas), on opening and reopening.
@@ -215,10 +212,10 @@ private:
     // meanwhile (and no more once asked).
     [[nodiscard]] SessionVerdict askSessionKept();
     [[nodiscard]] SessionVerdict askSessionKept(const QByteArray& channel);
-    // Work found no session's mark on the server connection `process` that answered it: on the
-    // server process the session was opened on, a reset took the settings, which are set again;
-    // on any other, the pooler hands the session's work to server connections not its own.
-    void sessionNotFound(int process);
+    // Work found no session's mark on the server process `process` that answered it, or not on the
+    // one the session was opened on: refused, as a pooler that hands the session's work to server
+    // connections not its own; the unit it began (`unitOpen`) rolled back.
+    [[noreturn]] void sessionNotFound(int process, bool unitOpen);
     // On a connection reopened where the pooler was found handing sessions out: asked again, and
     // refused unless it now keeps them.
     void requireSessionKeptAgain();
@@ -252,7 +249,6 @@ private:
     std::unique_ptr<TimeoutState> m_timeout;
     std::shared_ptr<PostgresCancel> m_cancel;
     std::shared_ptr<PostgresSession> m_session; // PostgreSQL: of the connection opened last
-    quint64 m_settingsRestoredAt = 0; // the session's count of forgotten statements then
     std::shared_ptr<StatementCache> m_statements;
     ColumnCatalog m_catalog;
     // PostgreSQL: the marks of this connection's units that were stored and may go (CommitMarks).
@@ -260,8 +256,9 @@ private:
     std::optional<bool> m_keepsCommitMarks;
     // PostgreSQL: nothing stands between the connection and the server (DirectLink).
     bool m_directLink = false;
-    // PostgreSQL: the server process the session was opened on, as the server told it.
-    int m_ownProcess = 0;
+    // PostgreSQL: the server process the session was opened on, as the server told it
+    // (kServerProcess).
+    QByteArray m_ownProcess;
     // PostgreSQL: a pooler answered the connection's log-in (DirectLink).
     bool m_throughPooler = false;
     // PostgreSQL: the work of a session of this connection was found on another server process.

@@ -1,5 +1,4 @@
 #include "platform/data/Dialect.h"
-#include "platform/data/PostgresSessionOptions.h"
 #include "platform/data/SharedRowLock.h"
 
 namespace platform {
@@ -124,16 +123,9 @@ const Dialect& Dialect::forEngine(Engine engine)
         QStringList(),
         QString(),
         QString(),
-        // 0: no limit. Locks are waited for as long as another session holds them; a watcher
-        // on a connection of its own tells the wait (lockWaitQuery). Without a limit, a step
-        // whose program is gone (killed, its computer off) would go on to its end holding the
-        // upgrade's lock and its tables, and the next start would wait for it: the server looks
-        // every second whether the program is still there, and ends the step when it is not
-        // (kServerChecksTheProgram, set again here after a reset of the session). Nor does the
-        // server end a step whose program works a long while between two of its statements (a
-        // table copied by the program).
-        { QStringLiteral("SET statement_timeout = 0"), QStringLiteral("SET lock_timeout = 0"),
-          QStringLiteral("SET idle_in_transaction_session_timeout = 0"), QString::fromLatin1(kServerChecksTheProgram) },
+        // An upgrade's limits travel with each of its units and reads, as the clerk's do
+        // (workSettings): nothing is set in the session.
+        QStringList(),
         QStringLiteral("SELECT pg_backend_pid()"),
         QStringLiteral("SELECT wait_event_type = 'Lock' FROM pg_stat_activity WHERE pid = CAST(? AS INTEGER)"),
         // A session lock of the database: it goes with the connection, whatever ends it.

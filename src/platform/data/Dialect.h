@@ -101,10 +101,10 @@ struct Dialect {
     QStringList rebuildEnd;
     QString referencesCheck;
     QString referencesEnforcedQuery;
-    // The session of a schema upgrade, which runs without the clerk's time-outs: the
-    // statements that lift the engine's own (SQLite has none but the program's), and on SQLite a
+    // The session of a schema upgrade, which runs without the clerk's time-outs: on SQLite a
     // page cache that keeps the pages of the tables it makes again until its commit, instead of
-    // writing them out and back in the middle of it. The clerk's session comes back after.
+    // writing them out and back in the middle of it (SQLite has no time-outs but the program's).
+    // The clerk's session comes back after. Empty where the limits travel with the work.
     QStringList upgradeSession;
     // One bound parameter, the server process of a connection (backendQuery): true while it
     // waits for a lock another session holds. Empty where the program sees the waits itself.

@@ -1,6 +1,7 @@
 #include "platform/data/DirectLink.h"
 
 #include "platform/data/LibPq.h"
+#include "platform/data/PostgresSessionOptions.h"
 
 #include <QByteArray>
 
@@ -66,7 +67,8 @@ QByteArray valueAt(const AnsweredRow& row, int column)
 QByteArray query()
 {
     return QByteArrayLiteral("SELECT pg_backend_pid(), host(inet_client_addr()), inet_client_port(), host(inet_server_addr()), "
-                             "inet_server_port(), current_setting('port'), session_user");
+                             "inet_server_port(), current_setting('port'), session_user, ")
+        + kServerProcess;
 }
 
 bool holds(PGconn* connection, const AnsweredRow& serverView)
@@ -99,6 +101,11 @@ bool holds(PGconn* connection, const AnsweredRow& serverView)
 int process(const AnsweredRow& serverView)
 {
     return valueAt(serverView, 0).toInt();
+}
+
+QByteArray processIdentity(const AnsweredRow& serverView)
+{
+    return valueAt(serverView, 7);
 }
 
 bool keyOfAPooler(PGconn* connection)

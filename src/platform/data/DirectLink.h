@@ -25,8 +25,10 @@ namespace direct_link {
 // Whether `serverView`, the question's answer on `connection`, shows a link with nothing between.
 [[nodiscard]] bool holds(PGconn* connection, const AnsweredRow& serverView);
 
-// The server process that answered the question: the one the session was opened on.
+// The server process that answered the question: the one the session was opened on; its number,
+// and its number with the server's start (kServerProcess), which no process after a restart has.
 [[nodiscard]] int process(const AnsweredRow& serverView);
+[[nodiscard]] QByteArray processIdentity(const AnsweredRow& serverView);
 
 // Whether a pooler answered the log-in, as the log-in's key tells before any statement is answered.
 // A server's key, carried unchanged by a relay, names the server process; PgBouncer draws a key of

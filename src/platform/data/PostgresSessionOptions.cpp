@@ -1,8 +1,8 @@
 #include "platform/data/PostgresSessionOptions.h"
 
+#include <QByteArrayList>
 #include <QList>
 #include <QRegularExpression>
-#include <QStringList>
 
 #include <algorithm>
 #include <utility>
@@ -45,34 +45,58 @@ QList<std::pair<QByteArray, QByteArray>> postgresConnectOptions(const Connection
     };
 }
 
-QString postgresSessionSettings(const ConnectionSettings& settings, const QByteArray& mark)
+namespace {
+
+// set_config calls that give each name its value, for the session (`local` false) or the work alone.
+QByteArray setCalls(const QList<std::pair<const char*, QByteArray>>& values, bool local)
 {
-    const QList<std::pair<const char*, QString>> values {
-        {"client_encoding", QStringLiteral("UTF8")},
-        {"DateStyle", QStringLiteral("ISO")},
-        {"bytea_output", QStringLiteral("escape")},
-        {"client_min_messages", QStringLiteral("warning")},
-        // Kept statements are planned for the values of each run. A plan made once for any
-        // value takes a search's pattern for a selective one: with a trigram index it then
-        // reads the whole index for a one-letter search, ten times the work of reading the rows.
-        {"plan_cache_mode", QStringLiteral("force_custom_plan")},
-        {"statement_timeout", QStringLiteral("0")},
-        {"lock_timeout", QString::number(lockWaitMilliseconds(settings))},
-        {"idle_in_transaction_session_timeout", QString::number(qint64(idleUnitLimit(settings).count()) * 1000)},
-        {"tcp_keepalives_idle", QString::number(keepaliveIdle(settings))},
-        {"tcp_keepalives_interval", QString::number(keepaliveInterval(settings))},
-        {"tcp_keepalives_count", QStringLiteral("3")},
-    };
-    QStringList calls;
+    QByteArrayList calls;
     for (const auto& [name, value] : values)
-        calls << QStringLiteral("set_config('%1', '%2', false)").arg(QLatin1String(name), value);
-    // The check is left out where the server cannot make it (kServerChecksTheProgram); the mark
-    // comes last, once everything else holds.
-    return QStringLiteral("DO $$ BEGIN PERFORM %1; "
-                          "BEGIN PERFORM set_config('client_connection_check_interval', '1000', false); "
-                          "EXCEPTION WHEN OTHERS THEN NULL; END; "
-                          "PERFORM set_config('quintara.session', '%2', false); END $$")
-        .arg(calls.join(QStringLiteral(", ")), QString::fromLatin1(mark));
+        calls << QByteArrayLiteral("set_config('") + name + "', '" + value + (local ? "', true)" : "', false)");
+    return calls.join(", ");
+}
+
+} // namespace
+
+QByteArray sessionOpening(const ConnectionSettings& settings, const QByteArray& mark)
+{
+    const QByteArray keepalives = setCalls({
+                                               {"tcp_keepalives_idle", QByteArray::number(keepaliveIdle(settings))},
+                                               {"tcp_keepalives_interval", QByteArray::number(keepaliveInterval(settings))},
+                                               {"tcp_keepalives_count", "3"},
+                                           },
+        false);
+    // The check is left out where the server cannot make it; the mark comes last, once the rest
+    // holds. The token is hexadecimal digits alone (PostgresSession): written into the text as it is.
+    return QByteArrayLiteral("DO $$ BEGIN PERFORM ") + keepalives
+        + QByteArrayLiteral("; BEGIN PERFORM set_config('client_connection_check_interval', '1000', false); "
+                            "EXCEPTION WHEN OTHERS THEN NULL; END; PERFORM set_config('quintara.session', '")
+        + mark + QByteArrayLiteral("', false); END $$");
+}
+
+QByteArray workSettings(const ConnectionSettings& settings, Work work, bool lifted)
+{
+    QList<std::pair<const char*, QByteArray>> values {
+        {"DateStyle", "ISO"},
+        {"bytea_output", "escape"},
+        {"client_min_messages", "warning"},
+        // Kept statements are planned for the values of each run. A plan made once for any value
+        // takes a search's pattern for a selective one: with a trigram index it then reads the whole
+        // index for a one-letter search, ten times the work of reading the rows. A unit that writes
+        // keeps its plans: a write by key or a row's insert plans alike for any value, and planning it
+        // again at every run cost about as much as the insert itself.
+        {"plan_cache_mode", work == Work::WritingUnit ? "auto" : "force_custom_plan"},
+        {"statement_timeout", "0"},
+        // An upgrade waits for a lock as long as another session holds it: a watcher on a connection
+        // of its own tells the wait (LockWaitWatch). The server's check of the program ends a step
+        // whose program is gone, so nothing is left waiting on it.
+        {"lock_timeout", lifted ? QByteArray("0") : QByteArray::number(lockWaitMilliseconds(settings))},
+    };
+    // Nor is an upgrade's step ended while its program works a long while between two statements (a
+    // table copied by the program).
+    if (work != Work::Read)
+        values.append({"idle_in_transaction_session_timeout", lifted ? QByteArray("0") : QByteArray::number(qint64(idleUnitLimit(settings).count()) * 1000)});
+    return setCalls(values, true);
 }
 
 namespace {
@@ -83,12 +107,15 @@ constexpr const char* kNotThisSession = "quintara.session_not_on_process_";
 
 } // namespace
 
-QByteArray sessionProof(const QByteArray& token, int process)
+QByteArray sessionProof(const QByteArray& token, const QByteArray& process, const QByteArray& settings)
 {
-    // The token is hexadecimal digits alone (PostgresSession): written into the text as it is.
+    // The token is hexadecimal digits alone (PostgresSession), the process as the server wrote it:
+    // written into the text as they are. The settings come after the proof: nothing is set where it
+    // fails.
     return QByteArrayLiteral("SELECT current_setting(CASE WHEN current_setting('quintara.session', true) = '") + token
-        + QByteArrayLiteral("' AND pg_backend_pid() = ") + QByteArray::number(process) + QByteArrayLiteral(" THEN 'quintara.session' ELSE '")
-        + kNotThisSession + QByteArrayLiteral("' || pg_backend_pid() END)");
+        + QByteArrayLiteral("' AND ") + kServerProcess + QByteArrayLiteral(" = '") + process
+        + QByteArrayLiteral("' THEN 'quintara.session' ELSE '") + kNotThisSession + QByteArrayLiteral("' || pg_backend_pid() END), ")
+        + settings;
 }
 
 std::optional<int> sessionUnprovenOn(const DatabaseError& error)

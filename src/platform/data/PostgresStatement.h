@@ -22,15 +22,16 @@ namespace platform {
 // What the statements of one connection share.
 struct PostgresSession {
     // Drawn as the connection opens: it names the connection's kept statements and marks its
-    // session's settings. No other connection, of this program or another workstation's, has it,
-    // so a server connection that a pooler hands from one to another can never run one's kept
-    // statement as the other's, nor pass its settings off as the other's.
+    // session. No other connection, of this program or another workstation's, has it, so a server
+    // connection that a pooler hands from one to another can never run one's kept statement as the
+    // other's, nor pass its session off as the other's.
     explicit PostgresSession(QByteArray drawnToken)
         : token(std::move(drawnToken))
     {
     }
     const QByteArray token;
-    // Sent ahead of every statement run outside a unit (sessionProof), once the connection is open.
+    // Sent ahead of every statement run outside a unit (sessionProof), with the settings it carries,
+    // once the connection is open.
     QByteArray proof;
     // Kept statements named so far.
     quint64 named = 0;

@@ -38,8 +38,11 @@ void SchemaMigrator::ensureVersionTable()
 {
     if (m_db.tableExists(versionTable))
         return;
+    // In a unit, which proves the session and carries the upgrade's limits.
+    Transaction unit(m_db);
     m_db.executeUnprepared(QStringLiteral("CREATE TABLE SCHEMA_VERSION (VERSION INTEGER PRIMARY KEY NOT NULL, "
                                           "DESCRIPTION VARCHAR(200), APPLIED_ON DATE)"));
+    unit.commit();
 }
 
 int SchemaMigrator::currentVersion()

@@ -173,15 +173,18 @@ void Database::requireSessionKept()
     throw DatabaseError::usage(DatabaseError::sentence(DatabaseFailure::PoolerModeUntold)).as(DatabaseFailure::PoolerModeUntold);
 }
 
-void Database::sessionNotFound(int process)
+void Database::sessionNotFound(int process, bool unitOpen)
 {
-    // Another server process: a pooler that keeps sessions never hands its client another.
-    if (process != m_ownProcess)
-        notInSessionMode();
-    // The session's own, reset behind the program's back (RESET ALL, DISCARD ALL): its settings and
-    // its mark are set again there.
-    qInfo().noquote() << "the session's settings were not found on its own server process: they are set again";
-    (void)executeControl(sessionSettings());
+    // A session the program holds never loses its mark: the server connection is another's (a
+    // pooler that hands units out), or another hand reset the session. Nothing of the program's is
+    // set again there; a mark found there is taken off, in the message that ends the unit.
+    qInfo().noquote() << "the session's mark was not found on the server process that answered:" << process;
+    try {
+        (void)executeControl((unitOpen ? QStringLiteral("ROLLBACK; ") : QString()) + QLatin1String(kMarkTakenOff));
+    } catch (const DatabaseError& error) {
+        qInfo().noquote() << "the mark found there was not taken off:" << error.reason();
+    }
+    notInSessionMode();
 }
 
 void Database::requireSessionKeptAgain()

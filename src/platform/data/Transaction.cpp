@@ -22,12 +22,6 @@ QString savepoint(int level)
 // Kept from the clerk's wait for what follows the question about a lost COMMIT answer (the
 // window telling it, showing what is stored).
 constexpr std::chrono::milliseconds kTellingMargin { 500 };
-// A unit that writes keeps the plans of its kept statements, sent in the same message as its
-// BEGIN. The session plans each run for its values, which a search's pattern needs; a write by
-// key or a row's insert plans alike for any value, and planning it again at every run cost
-// about as much as the insert itself.
-const QString kWritesKeepTheirPlans = QStringLiteral("SET LOCAL plan_cache_mode = auto");
-
 thread_local int unitsOpen = 0;
 } // namespace
 
@@ -46,11 +40,11 @@ Transaction::Transaction(Database& db, Mode mode)
     const bool marked = m_level == 1 && mode == Mode::Write && m_db.engine() == Engine::Postgres && m_db.keepsCommitMarks();
     if (m_level == 1) {
         if (m_db.engine() == Engine::Sqlite)
-            m_db.beginUnit(QStringLiteral("BEGIN IMMEDIATE"));
+            m_db.beginUnit(QStringLiteral("BEGIN IMMEDIATE"), true);
         else if (mode == Mode::ReadSnapshot)
-            m_db.beginUnit(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+            m_db.beginUnit(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"), false);
         else
-            m_db.beginUnit(QStringLiteral("BEGIN"), kWritesKeepTheirPlans);
+            m_db.beginUnit(QStringLiteral("BEGIN"), true);
         m_db.m_statements->transactionStarted();
     } else {
         m_db.executeControl(QStringLiteral("SAVEPOINT ") + savepoint(m_level));

@@ -50,6 +50,13 @@ void expectPlainSentence(const Told& told, DatabaseFailure failure)
     EXPECT_FALSE(told.text.startsWith(u"Erro "_s)) << told.text.toStdString();
 }
 
+void expectRefusedOnceAfterAReset(platform::Database& db)
+{
+    qint64 shown = -1;
+    expectPlainSentence(attempt([&] { shown = db.scalar(u"SELECT 1"_s).toLongLong(); }), DatabaseFailure::PoolerNotInSessionMode);
+    EXPECT_EQ(shown, -1);
+}
+
 platform::CommitOutcome settledOutcome(const QElapsedTimer& clock, qint64 bound)
 {
     platform::UnknownCommit unknown = platform::lastUnknownCommit();

@@ -52,6 +52,11 @@ QByteArray randomBytes(qsizetype size);
 
 void expectPlainSentence(const Told& told, platform::DatabaseFailure failure);
 
+// After a reset of the session behind the program's back (RESET ALL, a pooler's DISCARD ALL), which
+// takes the session's mark along: the next read is refused in the pooler's sentence, nothing shown,
+// and the action after it runs on a connection opened afresh.
+void expectRefusedOnceAfterAReset(platform::Database& db);
+
 // What the server says of the last COMMIT whose answer was lost, asked again every 250 ms until it
 // is known or three times `bound` has passed on `clock`.
 [[nodiscard]] platform::CommitOutcome settledOutcome(const QElapsedTimer& clock, qint64 bound);

@@ -197,8 +197,8 @@ TEST_F(PoolerUnderOtherClients, EveryStartRefusedWhateverTheyDo)
 // Behind a pooler in transaction mode whose mode the program cannot ask (its limit of clients
 // reached: the question's second connection is refused), a read outside a unit runs only on the
 // server connection the program's session is on. While the pooler hands it that one back, the read
-// sees the session's settings; once another client holds it (the pooler then gives the program
-// another server connection, whose settings are not the program's), the read is refused in the
+// sees the settings it carries; once another client holds it (the pooler then gives the program
+// another server connection, which has no mark of the program's), the read is refused in the
 // pooler's sentence, never answered from the other server connection, never with a code. A save
 // is refused, nothing written.
 TEST_F(PoolerUnderOtherClients, AReadWhileTheModeCannotBeAskedRunsOnlyOnTheProgramsServerConnection)

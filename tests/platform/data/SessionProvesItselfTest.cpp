@@ -262,9 +262,10 @@ TEST_F(SessionProvesItself, ThroughATransactionPoolerNothingRunsOffTheProgramsSe
 }
 
 // The session reset by another hand (RESET ALL on the program's own connection), on a database
-// whose own date style is not the program's: the next read outside a unit reads its date, straight
-// to the server and through a pooler in session mode; or, where the reset is not known to be on the
-// program's own server connection, is refused in the pooler's sentence; never a date read as none.
+// whose own date style is not the program's: the reset took the session's mark, so the next read
+// outside a unit is refused in the pooler's sentence, nothing shown, straight to the server and
+// through a pooler in session mode; the read after it, on a connection opened afresh, reads its
+// date, carrying the program's date style; never a date read as none.
 TEST_F(SessionProvesItself, AfterAResetByAnotherHandAReadReadsItsDateOrIsTold)
 {
     if (const QString why = ConnectionPooler::unavailable(); !why.isEmpty())
@@ -283,13 +284,12 @@ TEST_F(SessionProvesItself, AfterAResetByAnotherHandAReadReadsItsDateOrIsTold)
             ASSERT_NE(own, nullptr);
             run(own, "RESET ALL");
             QDate read;
+            const Told refused = attempt([&] { read = program->scalar(u"SELECT DIA FROM NOTA"_s).toDate(); });
+            EXPECT_EQ(refused.text, DatabaseError::sentence(DatabaseFailure::PoolerNotInSessionMode));
+            EXPECT_FALSE(read.isValid());
             const Told told = attempt([&] { read = program->scalar(u"SELECT DIA FROM NOTA"_s).toDate(); });
-            if (told.text.isEmpty())
-                EXPECT_EQ(read, day);
-            else
-                EXPECT_EQ(told.text, DatabaseError::sentence(DatabaseFailure::PoolerNotInSessionMode));
-            // The session's own server connection: the reset is known for what it is.
             EXPECT_TRUE(told.text.isEmpty()) << told.text.toStdString();
+            EXPECT_EQ(read, day);
         }
     }
 }

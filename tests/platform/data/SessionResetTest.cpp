@@ -20,12 +20,13 @@ using namespace database_faults;
 
 namespace {
 
-// The server forgets the session's prepared statements behind the program's back, as a connection
-// pooler's reset does between two uses of the session (DISCARD ALL, which also resets the
-// session's settings, or DEALLOCATE ALL alone): every kept statement works on, prepared again
-// silently, whether a read or a write alone meets the reset first or a unit of several statements
-// does (the server then spoils the unit, which runs again once, nothing of it having stayed); and
-// the session's own settings come back. No other failure is run again.
+// The server forgets the session's prepared statements behind the program's back (DEALLOCATE ALL):
+// every kept statement works on, prepared again silently, whether a read or a write alone meets the
+// reset first or a unit of several statements does (the server then spoils the unit, which runs
+// again once, nothing of it having stayed). A reset that takes the session's mark along as well
+// (DISCARD ALL, as a pooler's between two clients) is told once in the pooler's sentence, nothing of
+// the action run, and the next action works on a connection opened afresh. The settings the work
+// carries are the same throughout. No other failure is run again.
 TEST_F(DatabaseFaults, KeptStatementsTheServerForgotArePreparedAgainSilently)
 {
     if (!onPostgres())
@@ -33,8 +34,10 @@ TEST_F(DatabaseFaults, KeptStatementsTheServerForgotArePreparedAgainSilently)
     struct Case {
         const char* reset;
         bool unitFirst;
+        bool takesTheMark;
     };
-    const Case cases[] = {{"DISCARD ALL", false}, {"DISCARD ALL", true}, {"DEALLOCATE ALL", false}, {"DEALLOCATE ALL", true}};
+    const Case cases[] = {{"DISCARD ALL", false, true}, {"DISCARD ALL", true, true}, {"DEALLOCATE ALL", false, false},
+        {"DEALLOCATE ALL", true, false}};
     Database& db = program();
     const qint64 id = save(db, u"primeiro"_s);
     const auto settings = [&] {
@@ -45,7 +48,8 @@ TEST_F(DatabaseFaults, KeptStatementsTheServerForgotArePreparedAgainSilently)
             .toString();
     };
     const QString ownSettings = settings();
-    EXPECT_TRUE(ownSettings.endsWith(u" 1min 1s"_s)) << ownSettings.toStdString();
+    // A read carries no idle limit of a unit: the database's own.
+    EXPECT_EQ(ownSettings, u"0 1s force_custom_plan warning 0 1s"_s);
     const auto read = [&] { return db.scalar(u"SELECT VALOR FROM SAMPLE WHERE ID_SAMPLE = ?"_s, {id}).toInt(); };
     const auto write = [&](int valor) { return db.update(u"SAMPLE"_s, u"ID_SAMPLE"_s, id, {{u"VALOR"_s, valor}}); };
     int runs = 0;
@@ -73,10 +77,12 @@ TEST_F(DatabaseFaults, KeptStatementsTheServerForgotArePreparedAgainSilently)
         PGresult* reset = PQexec(testing_support::sessionOf(db), c.reset);
         ASSERT_EQ(PQresultStatus(reset), PGRES_COMMAND_OK) << PQresultErrorMessage(reset);
         PQclear(reset);
+        if (c.takesTheMark)
+            expectRefusedOnceAfterAReset(db);
         const Told unitFirst = c.unitFirst ? attempt([&] { EXPECT_EQ(unit(name), valor); }) : Told();
         EXPECT_TRUE(unitFirst.text.isEmpty()) << unitFirst.text.toStdString();
         if (c.unitFirst) {
-            EXPECT_EQ(runs, 2) << "the unit the reset spoilt runs again, once";
+            EXPECT_EQ(runs, c.takesTheMark ? 1 : 2) << "the unit the reset spoilt runs again, once";
         }
         ++valor;
         const Told alone = attempt([&] {
@@ -100,8 +106,9 @@ TEST_F(DatabaseFaults, KeptStatementsTheServerForgotArePreparedAgainSilently)
 
 // A database whose own defaults differ from what the program and the driver read with (texts in
 // LATIN1, dates as "SQL, DMY"), and a reset of the session behind the program's back (RESET ALL,
-// a pooler's DISCARD ALL): a text with "ç" and a date stored and read back are what was given,
-// read by the program and by another connection, before and after each reset.
+// a pooler's DISCARD ALL), which the program's next action is refused for in the pooler's sentence:
+// a text with "ç" and a date stored and read back are what was given, read by the program and by
+// another connection, before and after each reset.
 TEST_F(DatabaseFaults, TheSettingsTheProgramReadsWithComeBackAfterAReset)
 {
     if (!onPostgres())
@@ -119,6 +126,7 @@ TEST_F(DatabaseFaults, TheSettingsTheProgramReadsWithComeBackAfterAReset)
             PGresult* result = PQexec(testing_support::sessionOf(*own), reset);
             ASSERT_EQ(PQresultStatus(result), PGRES_COMMAND_OK) << PQresultErrorMessage(result);
             PQclear(result);
+            expectRefusedOnceAfterAReset(*own);
         }
         const QString text = u"Fundição "_s + QString::fromLatin1(reset);
         qint64 id = 0;
@@ -145,9 +153,10 @@ TEST_F(DatabaseFaults, TheSettingsTheProgramReadsWithComeBackAfterAReset)
 }
 
 // A reset of the session behind the program's back (RESET ALL, a pooler's DISCARD ALL) takes no
-// setting from a unit: the next unit finds the clerk's lock wait, idle limit and the server's check
-// of the program in place, and while an upgrade runs its lifted limits (no lock wait, no idle
-// limit, the check still on); once the upgrade ends, the clerk's again.
+// setting from a unit, which carries its own: after the action refused for the reset (the
+// session's mark went with it), the next unit finds the clerk's lock wait, idle limit and the
+// server's check of the program in place, and while an upgrade runs its lifted limits (no lock
+// wait, no idle limit, the check still on); once the upgrade ends, the clerk's again.
 TEST_F(DatabaseFaults, EveryUnitFindsItsSettingsAfterAReset)
 {
     if (!onPostgres())
@@ -169,6 +178,7 @@ TEST_F(DatabaseFaults, EveryUnitFindsItsSettingsAfterAReset)
         PGresult* result = PQexec(testing_support::sessionOf(db), how);
         ASSERT_EQ(PQresultStatus(result), PGRES_COMMAND_OK) << PQresultErrorMessage(result);
         PQclear(result);
+        expectRefusedOnceAfterAReset(db);
     };
     const QString clerk = u"1s 0 1min 1s"_s;
     const QString upgrade = u"0 0 0 1s"_s;
@@ -185,8 +195,7 @@ TEST_F(DatabaseFaults, EveryUnitFindsItsSettingsAfterAReset)
             EXPECT_EQ(inUnit(), upgrade);
         }
         EXPECT_EQ(inUnit(), clerk);
-        // A unit rolled back takes the settings set in it along: the next one sets them again.
-        reset(how);
+        // A unit rolled back takes the settings set in it along: the next one carries them again.
         TransactionRetry::run(db, [&] { Transaction undone(db); });
         EXPECT_EQ(inUnit(), clerk);
     }

@@ -1,9 +1,11 @@
 // The program through a connection pooler as the distribution ships it (PgBouncer, in session
-// mode, nothing of it changed): connections taken, the session's settings in effect in every unit
-// even after a reset of the session behind the program's back (the pooler's DISCARD ALL as a
-// client leaves, anyone's RESET ALL), and the faults of a lost COMMIT and a silent statement
-// handled as on a direct link. A session pooler resets a session only as its client leaves: the
-// tests force the reset between units on the program's own connection.
+// mode, nothing of it changed): connections taken, the program's settings in effect in every unit,
+// which carries them, and the faults of a lost COMMIT and a silent statement handled as on a direct
+// link, even after a reset of the session behind the program's back (the pooler's DISCARD ALL as a
+// client leaves, anyone's RESET ALL), which takes the session's mark along: the next action is
+// refused in the pooler's sentence, and the one after it works on a connection opened afresh. A
+// session pooler resets a session only as its client leaves: the tests force the reset between
+// units on the program's own connection.
 #include "ConnectionPooler.h"
 #include "DatabaseFaultsFixture.h"
 #include "FaultInjection.h"
@@ -59,15 +61,16 @@ protected:
         return std::make_unique<testing_support::ServerLink>(m_database.settings().host, m_pooler->port());
     }
 
-    // Resets the session on the program's own connection (the one connection to `port`), behind
-    // the program's back.
-    static void reset(int port, const char* how)
+    // Resets the session on the program's own connection `db` (the one connection to `port`),
+    // behind the program's back; the action refused for it (expectRefusedOnceAfterAReset).
+    static void reset(Database& db, int port, const char* how)
     {
         PGconn* session = testing_support::sessionOnPort(port);
         ASSERT_NE(session, nullptr);
         PGresult* result = PQexec(session, how);
         ASSERT_EQ(PQresultStatus(result), PGRES_COMMAND_OK) << PQresultErrorMessage(result);
         PQclear(result);
+        expectRefusedOnceAfterAReset(db);
     }
 
     std::unique_ptr<ConnectionPooler> m_pooler;
@@ -111,13 +114,13 @@ TEST_F(ThroughPooler, EveryUnitHasTheSessionsSettingsAfterAReset)
     for (const char* how : {"", "DISCARD ALL", "RESET ALL"}) {
         SCOPED_TRACE(how);
         if (*how)
-            reset(m_pooler->port(), how);
+            reset(*pooled, m_pooler->port(), how);
         EXPECT_EQ(settingsInUnit(*pooled, Transaction::Mode::Write), writing);
         if (*how)
-            reset(m_pooler->port(), how);
+            reset(*pooled, m_pooler->port(), how);
         EXPECT_EQ(settingsInUnit(*pooled, Transaction::Mode::ReadSnapshot), reading);
         if (*how)
-            reset(m_pooler->port(), how);
+            reset(*pooled, m_pooler->port(), how);
         const QString text = u"Fundição "_s + QString::fromLatin1(how);
         qint64 id = 0;
         const Told saved = attempt([&] {
@@ -147,7 +150,7 @@ TEST_F(ThroughPooler, ACommitWhoseAnswerIsLostIsSettled)
     for (const char* how : kResets) {
         SCOPED_TRACE(how);
         const QString name = u"salvo "_s + QString::fromLatin1(how);
-        reset(link->port(), how);
+        reset(*linked, link->port(), how);
         const Told told = attempt([&] {
             TransactionRetry::run(*linked, [&] {
                 Transaction transaction(*linked);
@@ -165,7 +168,7 @@ TEST_F(ThroughPooler, ACommitWhoseAnswerIsLostIsSettled)
 }
 
 // A COMMIT the link swallows, both ends open, the session reset before the unit: the server ends
-// the unit at the idle limit (6 s here) that the program set again after the reset, and the
+// the unit at the idle limit (6 s here) that the unit carries, and the
 // unknown state ends by the next question past it: nothing stored, the row free again.
 TEST_F(ThroughPooler, ASwallowedCommitIsEndedWithinTheIdleLimit)
 {
@@ -174,7 +177,7 @@ TEST_F(ThroughPooler, ASwallowedCommitIsEndedWithinTheIdleLimit)
     const auto link = linkToPooler();
     const auto linked = openThrough(*link, [](platform::ConnectionSettings& settings) { settings.idleUnitSeconds = kIdleSeconds; });
     save(*linked, u"antes"_s);
-    reset(link->port(), "DISCARD ALL");
+    reset(*linked, link->port(), "DISCARD ALL");
     QElapsedTimer clock;
     const Told told = swallowCommitOf(*linked, *link, [&] {
         linked->update(u"SAMPLE"_s, u"ID_SAMPLE"_s, id, {{u"VALOR"_s, 5}});
@@ -190,7 +193,7 @@ TEST_F(ThroughPooler, ASwallowedCommitIsEndedWithinTheIdleLimit)
 TEST_F(ThroughPooler, ASilentStatementIsStoppedOnTheServerAtTheTimeOut)
 {
     const auto pooled = Database::open(settingsThroughPooler());
-    reset(m_pooler->port(), "DISCARD ALL");
+    reset(*pooled, m_pooler->port(), "DISCARD ALL");
     const QString tag = randomName();
     const QString silent = u"SELECT pg_sleep(%1) AS %2"_s.arg(kTimeoutSeconds * 5).arg(tag);
     QElapsedTimer clock;
