@@ -26,8 +26,9 @@ public:
     // total the NF-e text writes is the sum of what the items' lines carry (an item whose
     // situation has no own ICMS adds none of its stored base and ICMS, one whose line writes no
     // destination shares none of theirs: common::nfeDestinationShareWritten()), and the
-    // invoice's value is the NF-e's sum of those totals, an import's too (common::invoiceValueParts()): the
-    // header's returned IPI (TT_VALOR_IPI_DEVOL) is always 0, as no item carries returned IPI.
+    // invoice's value is the NF-e's sum of those totals, an import's too
+    // (common::invoiceValueParts()): the header's returned IPI (TT_VALOR_IPI_DEVOL) is always 0,
+    // as no item carries returned IPI.
     // Returns false, writing nothing, when the company has no such invoice. Database errors
     // are thrown.
     [[nodiscard]] static bool CALCULA_VALOR_TOTAL_NOTA_FISCAL(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida);
