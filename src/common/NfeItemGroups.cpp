@@ -79,6 +79,18 @@ bool nfeIcmsCarries(const QString& code, const QString& field)
     return group && group->fields.contains(field);
 }
 
+bool nfeIcmsCarriesOwn(const QString& code)
+{
+    return code.isEmpty() || nfeIcmsCarries(code, u"vICMS"_s);
+}
+
+bool nfeDestinationShareWritten(const QString& idDest, bool customerContributes, const QString& icmsCode,
+    const platform::Decimal& vICMS, const platform::Decimal& vICMSUFDest)
+{
+    return idDest == u"2"_s && !customerContributes && nfeIcmsCarries(icmsCode, u"vICMS"_s) && vICMS > platform::Decimal()
+        && vICMSUFDest > platform::Decimal();
+}
+
 bool nfeIpiValueWritten(const QString& cst)
 {
     return oneOf(cst, {"00", "49", "50", "99"});

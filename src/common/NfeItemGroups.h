@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/Decimal.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +28,18 @@ struct NfeIcmsGroup {
 [[nodiscard]] const NfeIcmsGroup* nfeIcmsGroupOf(const QString& code);
 // Whether the item's ICMS line carries that field: a CST 41 line has no vBC nor vICMS.
 [[nodiscard]] bool nfeIcmsCarries(const QString& code, const QString& field);
+// Whether the item's line carries an own ICMS (its vBC and vICMS): what the invoice's totals add
+// and what the item's PIS and COFINS bases leave out, by one rule. None under CST 30, 40, 41,
+// 50, 60, CSOSN 101 to 500, nor under a code no group writes. An item without a code yet (being
+// entered) carries the ICMS its boxes show.
+[[nodiscard]] bool nfeIcmsCarriesOwn(const QString& code);
+
+// Whether the item's line writes the destination state's shares of its ICMS (NA, totalled in
+// W04c): on an interstate operation (idDest 2) to a customer who is no ICMS contributor
+// (indIEDest 9), a line carrying an own ICMS above 0 beside a destination share above 0. The
+// writer and the invoice's totals both ask it, so W04c is the sum of the NA groups written.
+[[nodiscard]] bool nfeDestinationShareWritten(const QString& idDest, bool customerContributes, const QString& icmsCode,
+    const platform::Decimal& vICMS, const platform::Decimal& vICMSUFDest);
 
 // The IPI group of a CST: its value (O07) for 00, 49, 50 and 99, the code alone (O08) for 01
 // to 05 and 51 to 55; a CST that is neither writes no group the reader takes.

@@ -1,6 +1,7 @@
 #include "invoicing/InvoiceItemTaxRules.h"
 
 #include "common/ExactPercent.h"
+#include "common/NfeItemGroups.h"
 #include "invoicing/InvoiceItemIcmsSt.h"
 #include "invoicing/InvoiceItemTaxText.h"
 
@@ -82,14 +83,11 @@ bool noIcms(const InvoiceItemTaxBoxes& b)
     return b.txt_ICMS == u"0"_s || isEmpty(b.txt_ICMS);
 }
 
-// Whether the item's line carries an own ICMS: not under an exempt, untaxed or suspended
-// situation, nor one whose ICMS the substitution charged (CST 30, 40, 41, 50, 60), nor under the
-// Simples Nacional's codes but 900. An item without a code carries the ICMS its boxes show.
+// Whether the item's line carries an own ICMS, by the rule the invoice's totals and its NF-e
+// text follow, so the ICMS left out of PIS and COFINS is the one the totals add.
 bool carriesOwnIcms(const InvoiceItemTaxBoxes& b)
 {
-    static const QStringList none { u"30"_s, u"40"_s, u"41"_s, u"50"_s, u"60"_s, u"101"_s, u"102"_s, u"103"_s, u"201"_s, u"202"_s,
-        u"203"_s, u"300"_s, u"400"_s, u"500"_s };
-    return !none.contains(b.cbo_CST_ICMS.section(u'-', 0, 0).trimmed());
+    return common::nfeIcmsCarriesOwn(b.cbo_CST_ICMS.section(u'-', 0, 0).trimmed());
 }
 
 // PIS and COFINS are taken on the working base less the ICMS the item carries: the one its box

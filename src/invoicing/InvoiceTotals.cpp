@@ -1,10 +1,12 @@
 #include "invoicing/InvoiceTotals.h"
 
 #include "common/InvoiceBill.h"
+#include "common/LookupRoutinesPartners.h"
 #include "common/NfeItemGroups.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
+#include "platform/text/ControlCharacters.h"
 #include "platform/text/Decimal.h"
 
 #include <map>
@@ -32,8 +34,8 @@ const std::pair<const char*, const char*> kCharges[] = {
     { "TT_OUTRAS", "VALOR_OUTRAS" },
 };
 
-// The shares of the destination state, summed from the items whose line carries them (NA):
-// an own ICMS above 0 beside a destination share above 0.
+// The shares of the destination state, summed from the items whose line writes them (NA), by
+// the rule the NF-e text writes them by.
 const std::pair<const char*, const char*> kDestinationShares[] = {
     { "TT_VALOR_FCP_UF_Dest", "VALOR_ICMS_FCP_UF_DEST" },
     { "TT_VALOR_ICMS_UF_Dest", "VALOR_ICMS_INTER_DEST" },
@@ -64,8 +66,15 @@ Decimal cents(const platform::Query& items, const char* column)
     return items.decimal(QString::fromLatin1(column)).rounded(2);
 }
 
+// The invoice's operation and customer, as its NF-e text names them where they decide what an
+// item's line carries.
+struct Sale {
+    QString idDest;
+    bool customerContributes = false;
+};
+
 // The item's figures its NF-e line carries, added to the totals.
-void addCarried(const platform::Query& items, std::map<QString, Decimal>& total)
+void addCarried(const platform::Query& items, const Sale& sale, std::map<QString, Decimal>& total)
 {
     const QString icms = items.text(u"CST_ICMS_CODIGO"_s);
     const bool stRate = !cents(items, "ALIQ_ICMS_ST").isZero();
@@ -77,8 +86,8 @@ void addCarried(const platform::Query& items, std::map<QString, Decimal>& total)
         if (const Decimal charge = cents(items, itemColumn); charge > Decimal())
             total[QString::fromLatin1(totalColumn)] += charge;
     }
-    if (common::nfeIcmsCarries(icms, u"vICMS"_s) && cents(items, "VALOR_ICMS") > Decimal()
-        && cents(items, "VALOR_ICMS_INTER_DEST") > Decimal()) {
+    if (common::nfeDestinationShareWritten(sale.idDest, sale.customerContributes, icms, cents(items, "VALOR_ICMS"),
+            cents(items, "VALOR_ICMS_INTER_DEST"))) {
         for (const auto& [totalColumn, itemColumn] : kDestinationShares)
             total[QString::fromLatin1(totalColumn)] += cents(items, itemColumn);
     }
@@ -114,7 +123,7 @@ const QStringList& InvoiceTotals::columns()
 
 const QStringList& InvoiceTotals::headerColumns()
 {
-    static const QStringList read = { u"FINALIDADE_EMISSAO"_s, u"MEIO_PAGAMENTO"_s };
+    static const QStringList read = { u"FINALIDADE_EMISSAO"_s, u"MEIO_PAGAMENTO"_s, u"DESTINO_OPERACAO"_s, u"ID_ENTIDADE_CLIENTE"_s };
     return read;
 }
 
@@ -132,6 +141,14 @@ bool InvoiceTotals::CALCULA_VALOR_TOTAL_NOTA_FISCAL(platform::Database& db, qint
             { idNotaFiscalSaida });
         if (!header)
             return false;
+
+        // The operation's code as the NF-e text writes it (idDest), from "<code> - <description>".
+        const Sale sale {
+            header->isNull(u"DESTINO_OPERACAO"_s) ? QString()
+                                                   : platform::fileFieldText(header->text(u"DESTINO_OPERACAO"_s), u'|').left(1),
+            common::RETORNA_CONTRIBUINTE_ICMS_ENTIDADE(db,
+                header->isNull(u"ID_ENTIDADE_CLIENTE"_s) ? 0 : header->int64(u"ID_ENTIDADE_CLIENTE"_s)),
+        };
 
         std::map<QString, Decimal> total;
         for (const QString& column : columns())
@@ -159,7 +176,7 @@ bool InvoiceTotals::CALCULA_VALOR_TOTAL_NOTA_FISCAL(platform::Database& db, qint
                 total[u"TT_VALOR_PRODUTOS"_s] += subtotal;
             for (const auto& [totalColumn, itemColumn] : kPlainSums)
                 total[QString::fromLatin1(totalColumn)] += items.decimal(QString::fromLatin1(itemColumn));
-            addCarried(items, total);
+            addCarried(items, sale, total);
             if (items.int64(u"ID_CRT"_s) == kCrtRegimeNormal)
                 total[u"TT_VALOR_TRIB"_s] += items.decimal(u"VALOR_TRIB"_s);
             // A relieved item: the relief base is what was sold up to it, in entry order.

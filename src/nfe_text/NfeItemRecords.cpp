@@ -140,7 +140,7 @@ void writeItemRecords(NfeRun& run)
         writeProduct(run, item);
         writeDeclarations(run, item.int64(u"ID_NOTA_FISCAL_SAIDA_ITEM"_s), declarations, additions);
         run.write(u"M"_s, {money(item, u"VALOR_TRIB"_s, u" "_s)});
-        writeIcmsRecords(run, item);
+        writeIcmsRecords(run, item, number);
         writeIpiRecords(run, item);
         writePisCofinsRecords(run, item);
     }

@@ -70,10 +70,16 @@ QHash<QString, QString> icmsFields(NfeRun& run, const platform::RowReader& item)
     return f;
 }
 
-void writeDestinationShare(NfeRun& run, const platform::RowReader& item, const QString& vICMS)
+platform::Decimal cents(const platform::RowReader& item, const QString& column)
+{
+    return item.isNull(column) ? platform::Decimal() : item.decimal(column).rounded(2);
+}
+
+void writeDestinationShare(NfeRun& run, const platform::RowReader& item, const QString& code)
 {
     const QString vICMSUFDest = money(item, u"VALOR_ICMS_INTER_DEST"_s);
-    if (run.indIEDest != u"9"_s || run.idDest != u"2"_s || !isPositive(vICMS) || !isPositive(vICMSUFDest))
+    if (!common::nfeDestinationShareWritten(run.idDest, run.indIEDest != u"9"_s, code, cents(item, u"VALOR_ICMS"_s),
+            cents(item, u"VALOR_ICMS_INTER_DEST"_s)))
         return;
     const QString base = money(item, u"VALOR_BC_ICMS_UF_DEST"_s);
     run.write(u"NA"_s, {base, base, money(item, u"ALIQ_FCP"_s), money(item, u"ALIQ_ICMS_UF_DEST"_s),
@@ -157,21 +163,27 @@ void writeSocialTax(NfeRun& run, const platform::RowReader& item, const SocialTa
 
 } // namespace
 
-void writeIcmsRecords(NfeRun& run, const platform::RowReader& item)
+void writeIcmsRecords(NfeRun& run, const platform::RowReader& item, int number)
 {
     run.write(u"N"_s, {});
     const QHash<QString, QString> fields = icmsFields(run, item);
     const QString code = fields.value(u"CST"_s);
-    if (const common::NfeIcmsGroup* group = common::nfeIcmsGroupOf(code)) {
-        QStringList values;
-        for (const QString& label : group->fields) {
-            // The previous layout has no field telling whether the relief is deducted.
-            if (label != u"indDeduzDeson"_s || run.isCurrent())
-                values.append(fields.value(label));
-        }
-        run.write(group->record, values);
+    // "N" without its group is refused by the reader: the single-phase fuel situations (CST 02,
+    // 15, 53, 61) among others, whose fields the item has no boxes for.
+    const common::NfeIcmsGroup* group = common::nfeIcmsGroupOf(code);
+    if (!group) {
+        throw NfeStop(u"O item %1 da Nota Fiscal tem a CST ICMS \"%2\", para a qual o arquivo TXT não tem grupo de ICMS. "
+                      "O arquivo TXT não foi gerado: abra o item, escolha uma CST ICMS que o arquivo escreve, salve o item "
+                      "e gere o TXT novamente."_s.arg(QString::number(number), code));
     }
-    writeDestinationShare(run, item, fields.value(u"vICMS"_s));
+    QStringList values;
+    for (const QString& label : group->fields) {
+        // The previous layout has no field telling whether the relief is deducted.
+        if (label != u"indDeduzDeson"_s || run.isCurrent())
+            values.append(fields.value(label));
+    }
+    run.write(group->record, values);
+    writeDestinationShare(run, item, code);
 }
 
 void writeIpiRecords(NfeRun& run, const platform::RowReader& item)

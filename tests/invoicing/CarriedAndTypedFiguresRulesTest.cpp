@@ -3,6 +3,7 @@
 // figure is checked against the arithmetic done here from what the item holds.
 #include "InvoiceItemTaxTestSupport.h"
 
+#include "common/NfeItemGroups.h"
 #include "invoicing/InvoiceItemTaxRules.h"
 #include "invoicing/InvoiceItemTaxText.h"
 
@@ -135,6 +136,27 @@ TEST(IcmsCarriedFigures, PisAndCofinsBasesLeaveOutTheIcmsShown)
         EXPECT_EQ(shown(b.txt_vl_PIS_Item), percent(d("1.65"), pisCofinsBase));
         EXPECT_EQ(shown(b.txt_vl_BC_COFINS_Item), pisCofinsBase);
         EXPECT_EQ(shown(b.txt_vl_COFINS_Item), percent(d("7.6"), pisCofinsBase));
+    }
+}
+
+// The ICMS PIS and COFINS leave out is the one the invoice's totals add: for every situation code
+// the file writes a group for, and the single-phase fuel ones it writes none for, the rules leave
+// the line's ICMS out exactly where the totals count it.
+TEST(IcmsCarriedFigures, PisAndCofinsLeaveOutWhatTheTotalsAdd)
+{
+    QStringList codes { u"02"_s, u"15"_s, u"53"_s, u"61"_s };
+    for (const common::NfeIcmsGroup& group : common::nfeIcmsGroups())
+        codes << group.codes;
+    for (const QString& code : codes) {
+        SCOPED_TRACE(code.toStdString());
+        FakeStLookups lookups;
+        InvoiceItemTaxRules rules(lookups);
+        InvoiceItemTaxBoxes b = line("100,00", {});
+        b.cbo_CST_ICMS = code + u" - Situação"_s;
+        rules.run(InvoiceItemTaxRules::wholeChain(), b);
+        const Decimal leftOut = common::nfeIcmsCarries(code, u"vICMS"_s) ? shown(b.txt_ValICMSItem) : Decimal();
+        EXPECT_EQ(shown(b.txt_BC_PIS_Item), d("100") - leftOut);
+        EXPECT_EQ(shown(b.txt_vl_BC_COFINS_Item), d("100") - leftOut);
     }
 }
 

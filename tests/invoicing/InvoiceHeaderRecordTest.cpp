@@ -1,6 +1,7 @@
 // The invoice header row: strict reading of the typed boxes, what empty boxes store, what a
 // change keeps, and the load giving back what the save takes; on both engines.
 #include "InvoiceHeaderFixture.h"
+#include "SchemaFixture.h"
 
 #include "invoicing/InvoiceTotals.h"
 #include "platform/data/Query.h"
@@ -202,6 +203,55 @@ TEST_F(InvoiceHeaderRecordTest, TheTotalsFollowTheSaveOfWhatTheInvoiceBills)
         EXPECT_EQ(amount("TT_VALOR_NOTA"), *platform::Decimal::fromSql(QString::fromLatin1(c.nota)));
         EXPECT_EQ(amount("TT_VALOR_FATURA"), *platform::Decimal::fromSql(QString::fromLatin1(c.fatura)));
         EXPECT_EQ(amount("TT_VALOR_PRODUTOS"), *platform::Decimal::fromSql(u"100"_s));
+    }
+}
+
+// A save changing the operation or the customer works the destination state's shares out again:
+// they are totalled where the items' lines write them, an interstate sale to a customer who is no
+// ICMS contributor.
+TEST_F(InvoiceHeaderRecordTest, TheDestinationSharesFollowTheSaveOfTheOperationAndTheCustomer)
+{
+    const auto customer = [&](bool contributor) {
+        return db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s,
+            { { u"RazaoSocial"_s, u"Cliente"_s }, { u"Contribuinte_ICMS"_s, contributor }, { u"EXCLUIDO"_s, false } });
+    };
+    const qint64 consumer = customer(false);
+    const qint64 contributor = customer(true);
+    InvoiceHeaderRecord record(db(), kCompany);
+    InvoiceHeader first = filledHeader(u"51"_s);
+    first.ID_ENTIDADE_CLIENTE = consumer;
+    const auto created = record.SALVAR_NF(0, first, m_stamp);
+    ASSERT_TRUE(created.stored()) << created.refusal.toStdString();
+    db().insert(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s,
+        { { u"ID_NOTA_FISCAL_SAIDA"_s, created.id }, { u"VALOR_SUBTOTAL"_s, schema_fixture::dec("100.00") },
+            { u"IND_TOT_FAZ_PARTE"_s, true }, { u"EXCLUIDO"_s, false },
+            { u"ID_CST_ICMS"_s, schema_fixture::upsert(db(), u"CST_ICMS"_s, u"ID_CST_ICMS"_s, u"COD_CST_ICMS"_s, u"00"_s) },
+            { u"VALOR_BC_ICMS"_s, schema_fixture::dec("100.00") }, { u"VALOR_ICMS"_s, schema_fixture::dec("12.00") },
+            { u"VALOR_ICMS_INTER_DEST"_s, schema_fixture::dec("6.00") } });
+    ASSERT_TRUE(invoicing::InvoiceTotals::CALCULA_VALOR_TOTAL_NOTA_FISCAL(db(), kCompany, created.id));
+    const struct {
+        const char* change;
+        const char* destination;
+        qint64 customer;
+        const char* shares;
+    } cases[] = {
+        { "made interstate", "2 - Operação interestadual", consumer, "6.00" },
+        { "sold to a contributor", "2 - Operação interestadual", contributor, "0" },
+        { "sold to the consumer again", "2 - Operação interestadual", consumer, "6.00" },
+        { "made within the state", "1 - Operação interna", consumer, "0" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        const auto stored = record.load(created.id);
+        ASSERT_TRUE(stored);
+        InvoiceHeader header = InvoiceHeaderRecord::fromRow(*stored);
+        header.DESTINO_OPERACAO = QString::fromUtf8(c.destination);
+        header.ID_ENTIDADE_CLIENTE = c.customer;
+        const auto saved = record.SALVAR_NF(created.id, header, m_stamp, InvoiceHeaderRecord::loadedOf(*stored));
+        ASSERT_TRUE(saved.stored()) << saved.refusal.toStdString();
+        EXPECT_EQ(platform::Decimal::fromVariant(db().scalar(
+                      u"SELECT TT_VALOR_ICMS_UF_Dest FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { created.id })),
+            schema_fixture::decimal(c.shares));
     }
 }
 

@@ -126,9 +126,11 @@ TEST_F(InvoiceItemFrameTest, TickingEscalaIrrelevanteWritesNInTheNfe)
     choose(u"cbo_Produtos"_s, u"Produto P-1"_s);
     choose(u"cbo_CEST"_s, u"2803800"_s);
     typeInCombo(u"cbo_CFOP_Item"_s, u"5102"_s);
-    for (const QString& name : { u"cbo_NCM"_s, u"cbo_CRT"_s, u"cbo_OrigemMP"_s, u"cbo_CST_ICMS"_s, u"cbo_CST_IPI"_s, u"cbo_CELI"_s,
-             u"cbo_CST_PIS"_s, u"cbo_CST_COFINS"_s })
+    for (const QString& name : { u"cbo_NCM"_s, u"cbo_CRT"_s, u"cbo_OrigemMP"_s, u"cbo_CST_IPI"_s, u"cbo_CELI"_s, u"cbo_CST_PIS"_s,
+             u"cbo_CST_COFINS"_s })
         typeInCombo(name, u"X"_s);
+    // A situation the file writes a group for: its item's records are written.
+    typeInCombo(u"cbo_CST_ICMS"_s, u"00 - Tributada integralmente"_s);
     enter(u"txt_Qtde"_s, u"2"_s);
     enter(u"txt_ValorUnitario"_s, u"10,00"_s);
     auto* scale = find<QCheckBox>(window(), u"chk_I05d_Escala_Relevante"_s);

@@ -27,13 +27,15 @@ protected:
 
     platform::ComboBox* combo(const QString& name) { return testing_support::find<platform::ComboBox>(window(), name); }
 
-    // The codes the item needs to be stored, typed in (the product of the fixture has none).
+    // The codes the item needs to be stored, typed in (the product of the fixture has none); its
+    // ICMS situation one whose line carries its own ICMS, which PIS and COFINS leave out.
     void typeTheCodes()
     {
         using namespace Qt::StringLiterals;
-        for (const QString& name : { u"cbo_NCM"_s, u"cbo_CRT"_s, u"cbo_OrigemMP"_s, u"cbo_CST_ICMS"_s, u"cbo_CST_IPI"_s, u"cbo_CELI"_s,
-                 u"cbo_CST_PIS"_s, u"cbo_CST_COFINS"_s })
+        for (const QString& name : { u"cbo_NCM"_s, u"cbo_CRT"_s, u"cbo_OrigemMP"_s, u"cbo_CST_IPI"_s, u"cbo_CELI"_s, u"cbo_CST_PIS"_s,
+                 u"cbo_CST_COFINS"_s })
             typeInCombo(name, u"X"_s);
+        typeInCombo(u"cbo_CST_ICMS"_s, u"00 - Tributada integralmente"_s);
     }
 
     qint64 m_order = 0;

@@ -30,6 +30,16 @@ protected:
                 { u"MEIO_PAGAMENTO"_s, payment } });
     }
 
+    // The invoice's operation and customer, which decide whether its items' lines write the
+    // destination state's shares.
+    void sellTo(qint64 invoiceId, const QString& destination, bool contributor)
+    {
+        const qint64 customer = db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s,
+            { { u"RazaoSocial"_s, u"Cliente"_s }, { u"Contribuinte_ICMS"_s, contributor }, { u"EXCLUIDO"_s, false } });
+        db().update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, invoiceId,
+            { { u"DESTINO_OPERACAO"_s, destination }, { u"ID_ENTIDADE_CLIENTE"_s, customer } });
+    }
+
     qint64 cfop(const QString& code, bool revenue, bool deleted = false)
     {
         return db().insert(u"CFOP"_s, u"ID_CFOP"_s, { { u"CFOP"_s, code }, { u"Gera_Receita"_s, revenue }, { u"EXCLUIDO"_s, deleted } });
@@ -274,6 +284,7 @@ TEST_F(InvoiceTotalsTest, ReliefBaseIsWhatWasSoldUpToTheLastRelievedItemInEntryO
 TEST_F(InvoiceTotalsTest, SumsAreExactAndEveryColumnIsRebuilt)
 {
     const qint64 id = invoice();
+    sellTo(id, u"2 - Operação interestadual"_s, false);
     const char* columns[] = { "VALOR_BC_ICMS", "VALOR_ICMS", "VALOR_ICMS_FCP_UF_DEST", "VALOR_ICMS_INTER_DEST", "VALOR_ICMS_INTER_REMET",
         "VALOR_BC_ICMS_ST", "VALOR_ICMS_ST", "VALOR_FRETE", "VALOR_SEGURO", "VALOR_DESCONTO", "VALOR_BC_II", "VALOR_II", "VALOR_BC_IPI",
         "VALOR_IPI", "VALOR_BC_PIS", "VALOR_PIS", "VALOR_BC_COFINS", "VALOR_COFINS", "VALOR_OUTRAS", "VALOR_FCP_ICMS", "VALOR_FCP_ST",
@@ -302,6 +313,36 @@ TEST_F(InvoiceTotalsTest, SumsAreExactAndEveryColumnIsRebuilt)
     db().execute(
         u"UPDATE NOTA_FISCAL_SAIDA_ITENS SET EXCLUIDO = ? WHERE ID_NOTA_FISCAL_SAIDA = ? AND VALOR_FRETE > ?"_s, { true, id, schema_fixture::dec("1") });
     EXPECT_EQ(recompute(id)[u"TT_VALOR_FRETE"_s], decimal("0.20"));
+}
+
+// The destination state's shares are totalled where the items' lines write them (NA): an
+// interstate sale to a customer who is no ICMS contributor, a line with an own ICMS.
+TEST_F(InvoiceTotalsTest, DestinationSharesOnlyWhereTheLinesWriteThem)
+{
+    const struct {
+        const char* name;
+        const char* destination;
+        bool contributor;
+        const char* icms;
+        const char* shares;
+    } cases[] = {
+        { "interstate, not a contributor", "2 - Operação interestadual", false, "90", "15.00" },
+        { "interstate, a contributor", "2 - Operação interestadual", true, "90", "0" },
+        { "within the state, not a contributor", "1 - Operação interna", false, "90", "0" },
+        { "a line without own ICMS", "2 - Operação interestadual", false, "41", "0" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 id = invoice();
+        sellTo(id, QString::fromUtf8(c.destination), c.contributor);
+        platform::ColumnValues values = situations(QString::fromLatin1(c.icms));
+        for (const char* column : { "VALOR_ICMS", "VALOR_ICMS_FCP_UF_DEST", "VALOR_ICMS_INTER_DEST", "VALOR_ICMS_INTER_REMET" })
+            values.push_back({ QString::fromLatin1(column), schema_fixture::dec("15.00") });
+        item(id, 0, values);
+        const auto t = recompute(id);
+        for (const char* column : { "TT_VALOR_FCP_UF_Dest", "TT_VALOR_ICMS_UF_Dest", "TT_VALOR_ICMS_UF_Remet" })
+            EXPECT_EQ(t.at(QString::fromLatin1(column)), decimal(c.shares)) << column;
+    }
 }
 
 TEST_F(InvoiceTotalsTest, AnotherCompanysInvoiceIsLeftAlone)

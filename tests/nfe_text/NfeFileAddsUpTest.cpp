@@ -190,6 +190,7 @@ struct FileCase {
     // Totals the file must hold, by W02 field.
     std::vector<std::pair<QString, const char*>> totals;
     bool consumerWithoutIe = false;
+    QString destination = u"2 - Operação interestadual"_s;
 };
 
 std::vector<BoxText> with(std::vector<BoxText> boxes, const std::vector<BoxText>& more)
@@ -223,7 +224,9 @@ std::vector<FileCase> cases()
 {
     std::vector<FileCase> all;
     all.push_back({"plain sale", {{sale()}}, {{u"vBC"_s, "1000.00"}, {u"vICMS"_s, "180.00"}, {u"vNF"_s, "1100.00"}}});
-    for (const char* cst : {"00", "02", "10", "15", "20", "30", "40", "41", "50", "51", "53", "60", "61", "70", "90"}) {
+    // The single-phase fuel situations (02, 15, 53, 61) have no group the file writes: their stop is
+    // tested below.
+    for (const char* cst : {"00", "10", "20", "30", "40", "41", "50", "51", "60", "70", "90"}) {
         Line line {everyRateLeft("3 - Regime Normal"), QString::fromLatin1(cst)};
         if (QByteArray(cst) == "20" || QByteArray(cst) == "70")
             line.typed.push_back(TYPED(txt_PercentReducao, "10"));
@@ -253,11 +256,17 @@ std::vector<FileCase> cases()
     }
 
     all.push_back({"FCP on the own ICMS", {{with(sale(), {TYPED(txt_N17b_Aliq_ICMS_FCP, "2")})}}, {{u"vFCP"_s, "20.00"}}});
-    all.push_back({"DIFAL",
-        {{with(sale("6102"), {finalConsumer, TYPED(txt_ICMS, "12"), TYPED(txt_aliq_fcp, "2"), TYPED(txt_Aliq_ICMS_InterEstadual, "12"),
-                                 TYPED(txt_Aliq_Inter_ICMS_UF_Dest, "18"), TYPED(txt_Aliq_Provisorio_Part_ICMS, "100")}),
-            u"00"_s, false, u"MG"_s}},
-        {}, true});
+    const Line difal {with(sale("6102"), {finalConsumer, TYPED(txt_ICMS, "12"), TYPED(txt_aliq_fcp, "2"),
+                                            TYPED(txt_Aliq_ICMS_InterEstadual, "12"), TYPED(txt_Aliq_Inter_ICMS_UF_Dest, "18"),
+                                            TYPED(txt_Aliq_Provisorio_Part_ICMS, "100")}),
+        u"00"_s, false, u"MG"_s};
+    all.push_back({"DIFAL", {difal}, {}, true});
+    // The same item's destination shares on an invoice whose line writes none (its customer an
+    // ICMS contributor, or the operation within the state): no NA, none in W04c.
+    const std::vector<std::pair<QString, const char*>> noShares {{u"vFCPUFDest"_s, "0.00"}, {u"vICMSUFDest"_s, "0.00"},
+        {u"vICMSUFRemet"_s, "0.00"}};
+    all.push_back({"DIFAL figures, the customer a contributor", {difal}, noShares});
+    all.push_back({"DIFAL figures, an operation within the state", {difal}, noShares, true, u"1 - Operação interna"_s});
 
     const std::vector<BoxText> import {TYPED(cbo_CFOP_Item, "3102"), TYPED(txt_Qtde, "10"), TYPED(txt_ValorUnitario, "100,00"),
         TYPED(txt_aliq_II_item, "10"), TYPED(txt_IPI, "10"), TYPED(txt_PISItem, "2,1"), TYPED(txt_COFINSItem, "9,65"),
@@ -336,14 +345,21 @@ protected:
         ASSERT_TRUE(saved.ok) << saved.message.toStdString();
     }
 
-    // The invoice's items replaced by the case's, and its file written.
-    QStringList write(const FileCase& c)
+    // The invoice's items replaced by the case's, saved to its customer and operation.
+    void replaceItems(const FileCase& c)
     {
         m_fixture.db().execute(u"UPDATE NOTA_FISCAL_SAIDA_ITENS SET EXCLUIDO = ? WHERE ID_NOTA_FISCAL_SAIDA = ?"_s,
             {true, NfeFixture::kInvoiceId});
         m_fixture.set(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, m_fixture.recipientId, u"Contribuinte_ICMS"_s, !c.consumerWithoutIe);
+        m_fixture.set(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, NfeFixture::kInvoiceId, u"DESTINO_OPERACAO"_s, c.destination);
         for (const Line& line : c.items)
             save(line);
+    }
+
+    // The invoice's items replaced by the case's, and its file written.
+    QStringList write(const FileCase& c)
+    {
+        replaceItems(c);
         RecordingQuestions questions;
         const QStringList lines = m_fixture.generate(m_fixture.options(), questions);
         std::string artifact = "adds-up " + c.name + ".txt";
@@ -409,6 +425,20 @@ TEST_F(NfeFileAddsUp, ARelievedItemSaysItsReliefIsDeducted)
     const QStringList previous = m_fixture.generate(nfe_text::NfeLayout::Previous);
     EXPECT_EQ(nfe_text_test::records(previous, u"N06"_s), QStringList {u"N06|0|40|70.00|7|"_s});
     EXPECT_EQ(nfe_text_test::records(previous, u"W02"_s).value(0).section(u'|', 19, 19), u"1030.00"_s);
+}
+
+// The single-phase fuel situations: the item has no boxes for the fields of their groups (the
+// quantity taxed and the rate per unit), so the file, which would carry "N" alone, is not
+// written, the stop naming the item and its situation.
+TEST_F(NfeFileAddsUp, ASingleFuelSituationStopsItsFile)
+{
+    for (const char* cst : {"02", "15", "53", "61"}) {
+        SCOPED_TRACE(cst);
+        replaceItems({cst, {Line {sale(), u"00"_s}, Line {sale(), QString::fromLatin1(cst)}}, {}});
+        EXPECT_EQ(stop(), u"O item 2 da Nota Fiscal tem a CST ICMS \"%1\", para a qual o arquivo TXT não tem grupo de ICMS. "
+                          u"O arquivo TXT não foi gerado: abra o item, escolha uma CST ICMS que o arquivo escreve, salve o item "
+                          u"e gere o TXT novamente."_s.arg(QString::fromLatin1(cst)));
+    }
 }
 
 const QString kRedoTotals = u" O arquivo TXT não foi gerado: confira a situação tributária dos itens e salve um item da Nota "

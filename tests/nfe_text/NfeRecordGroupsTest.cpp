@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -215,6 +217,22 @@ TEST(NfeRecordGroupsTest, ImportDeclarationsFollowTheirItem)
     }
 }
 
+// A code no group writes ("041" is not "41") would leave "N" alone, which the reader refuses: the
+// file is not written, the stop naming the item and its code.
+TEST(NfeRecordGroupsTest, ACodeWithoutAGroupStopsTheFile)
+{
+    NfeFixture f;
+    setIcmsCode(f, 0, u"041"_s);
+    f.refreshTotals();
+    RecordingQuestions questions;
+    EXPECT_TRUE(f.generate(f.options(), questions).isEmpty());
+    EXPECT_FALSE(QFile::exists(f.outputPath()));
+    EXPECT_EQ(questions.noticeTexts(),
+        QStringList {u"O item 1 da Nota Fiscal tem a CST ICMS \"041\", para a qual o arquivo TXT não tem grupo de ICMS. O arquivo "
+                     u"TXT não foi gerado: abra o item, escolha uma CST ICMS que o arquivo escreve, salve o item e gere o TXT "
+                     u"novamente."_s});
+}
+
 TEST(NfeRecordGroupsTest, IcmsVariantsAreChosenByTheWholeCode)
 {
     check({
@@ -225,8 +243,6 @@ TEST(NfeRecordGroupsTest, IcmsVariantsAreChosenByTheWholeCode)
                 f.questionMarks = testing_support::QuestionMarks::Typed;
             },
             {{u"N10b"_s, {u"N10b|0|41??|"_s + QString(13, u'|')}}}},
-        {"041 gives no variant", [](NfeFixture& f) { setIcmsCode(f, 0, u"041"_s); },
-            {{u"N02"_s, {}}, {u"N06"_s, {}}, {u"N"_s, {u"N|"_s, u"N|"_s, u"N|"_s}}}},
         {"1090 gives N10a with the whole code",
             [](NfeFixture& f) { setIcmsCode(f, 0, u"1090"_s); },
             {{u"N10a"_s, {u"N10a|0|1090|3|250.00|0.00|12.00|30.00|||||||0.00||"_s}}}},
