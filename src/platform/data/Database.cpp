@@ -458,7 +458,8 @@ Database::~Database()
 void Database::clearSettledMarks() noexcept
 {
     // A connection lost leaves them for the sweep.
-    if (engine() != Engine::Postgres || m_lost || m_transactionDepth > 0 || m_marksToClear->isEmpty() || !serverStands())
+    if (engine() != Engine::Postgres || m_lost || m_transactionDepth > 0 || m_marksToClear->isEmpty() || !serverStands()
+        || closedWhileIdle())
         return;
     try {
         const QStringList cleared = CommitMarks::tokensOf(
@@ -640,9 +641,26 @@ DatabaseError Database::seen(const DatabaseError& error)
     return error.failure() == DatabaseFailure::ConnectionLost ? error : error.as(DatabaseFailure::ConnectionLost);
 }
 
+bool Database::closedWhileIdle()
+{
+    // Only between units and reads: nothing of any work is on its way, so nothing is lost with it.
+    // Once a unit or read has been sent, the link's end is met as it always was (seen()).
+    if (engine() != Engine::Postgres || m_lost || m_transactionDepth > 0 || !m_server
+        || PQtransactionStatus(m_server->handle()) != PQTRANS_IDLE || !m_server->foundClosed())
+        return false;
+    qInfo().noquote() << "the server connection was found closed before the work was sent:"
+                      << QString::fromUtf8(PQerrorMessage(m_server->handle())).trimmed();
+    // Ended from the server's side (a pooler's too); the work about to be sent waits for the
+    // reopening within the clerk's whole wait.
+    m_lost = true;
+    m_lostByServer = true;
+    m_timeout->clock.start();
+    return true;
+}
+
 void Database::reopenIfLost()
 {
-    if (!m_lost)
+    if (!m_lost && !closedWhileIdle())
         return;
     // The unit of work that met the loss is still unwinding: nothing of it may run on a new
     // connection, outside the transaction it began in.

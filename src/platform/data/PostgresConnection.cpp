@@ -126,6 +126,17 @@ bool PostgresConnection::stands() const
     return m_connection && PQstatus(m_connection) == CONNECTION_OK;
 }
 
+bool PostgresConnection::foundClosed()
+{
+    // A closing side sends its last words before its end: the first read takes them, the next one
+    // meets the end. On a link that stands each read finds nothing and returns at once.
+    for (int read = 0; read < 3 && stands(); ++read) {
+        if (!PQconsumeInput(m_connection))
+            break;
+    }
+    return !stands();
+}
+
 std::unique_ptr<PostgresConnection> PostgresConnection::open(const ConnectionSettings& settings, const QByteArray& first,
     std::chrono::milliseconds wait)
 {

@@ -38,6 +38,9 @@ public:
     [[nodiscard]] const AnsweredRow& openingAnswer() const { return m_lastAnswer; }
     // Whether libpq still counts the connection open.
     [[nodiscard]] bool stands() const;
+    // Whether the server or a pooler has closed the connection since it was last used: what already
+    // came on the socket is read, without waiting and sending nothing (its last words, then its end).
+    [[nodiscard]] bool foundClosed();
     // Whether the first statement was asked to stop and answered all the same: a request that went
     // through a pooler may still land, later, on whatever the pooler then links the connection to.
     [[nodiscard]] bool askedToStop() const { return m_askedToStop; }
