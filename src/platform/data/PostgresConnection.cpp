@@ -126,15 +126,16 @@ bool PostgresConnection::stands() const
     return m_connection && PQstatus(m_connection) == CONNECTION_OK;
 }
 
-bool PostgresConnection::foundClosed()
+PostgresConnection::Closing PostgresConnection::closingFound()
 {
-    // A closing side sends its last words before its end: the first read takes them, the next one
-    // meets the end. On a link that stands each read finds nothing and returns at once.
+    // Each read takes what came, up to the end: last words in one read, the end met in the next; an
+    // end that came alone is met by the first. On a link that stands each read finds nothing and
+    // returns at once.
     for (int read = 0; read < 3 && stands(); ++read) {
         if (!PQconsumeInput(m_connection))
-            break;
+            return read == 0 ? Closing::Silent : Closing::AfterLastWords;
     }
-    return !stands();
+    return stands() ? Closing::None : Closing::Silent;
 }
 
 std::unique_ptr<PostgresConnection> PostgresConnection::open(const ConnectionSettings& settings, const QByteArray& first,
