@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include <poll.h>
 #include <signal.h>
 
 namespace testing_support {
@@ -61,6 +62,18 @@ PGconn* sessionOnPort(int port)
             return connection;
     }
     return nullptr;
+}
+
+bool awaitLinkEnded(PGconn* session)
+{
+    // The server sends its last words, leaves its lists, and only then lets the socket go: the
+    // other end's closing is what the program looks for.
+    pollfd link {PQsocket(session), POLLRDHUP, 0};
+    for (int look = 0; look < 100; ++look) {
+        if (::poll(&link, 1, 50) > 0 && (link.revents & (POLLRDHUP | POLLHUP | POLLERR)))
+            return true;
+    }
+    return false;
 }
 
 void endBackend(const TestDatabase& database, qint64 backend)

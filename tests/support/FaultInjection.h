@@ -28,6 +28,10 @@ PGconn* sessionOf(platform::Database& db);
 // libpq's connection behind the one connection the program holds to `port` (a pooler's, whose
 // server process is none of the client's to tell); nullptr when there is none.
 PGconn* sessionOnPort(int port);
+// Waits (a few seconds at most) until the end of the connection, closed by the server or a
+// pooler, has reached the program's end of it, read by nothing yet: the connection ended while it
+// sat idle. False when it never did.
+bool awaitLinkEnded(PGconn* session);
 // Ends server processes from a connection of its own (pg_terminate_backend), as a server
 // restart or an administrator does: the one given, or every one of the database but the
 // caller's own.

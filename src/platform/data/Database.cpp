@@ -436,7 +436,8 @@ Database::~Database()
 void Database::clearSettledMarks() noexcept
 {
     // A connection lost leaves them for the sweep.
-    if (engine() != Engine::Postgres || m_lost || m_transactionDepth > 0 || m_marksToClear->isEmpty() || !serverStands())
+    if (engine() != Engine::Postgres || m_lost || m_transactionDepth > 0 || m_marksToClear->isEmpty() || !serverStands()
+        || closedWhileIdle())
         return;
     try {
         const QStringList cleared = CommitMarks::tokensOf(
@@ -608,9 +609,30 @@ DatabaseError Database::seen(const DatabaseError& error)
     return error.failure() == DatabaseFailure::ConnectionLost ? error : error.as(DatabaseFailure::ConnectionLost);
 }
 
+bool Database::closedWhileIdle()
+{
+    // Only between units and reads: nothing of any work is on its way, so nothing is lost with it.
+    // Once a unit or read has been sent, the link's end is met as it always was (seen()).
+    if (engine() != Engine::Postgres || m_lost || m_transactionDepth > 0 || !m_server
+        || PQtransactionStatus(m_server->handle()) != PQTRANS_IDLE)
+        return false;
+    const PostgresConnection::Closing closing = m_server->closingFound();
+    if (closing == PostgresConnection::Closing::None)
+        return false;
+    qInfo().noquote() << "the server connection was found closed before the work was sent:"
+                      << QString::fromUtf8(PQerrorMessage(m_server->handle())).trimmed();
+    // As seen() tells a loss met by a statement: ended from the server's side where it spoke first
+    // (the server's or a pooler's last words), else the link failed. The work about to be sent waits
+    // for the reopening within the clerk's whole wait.
+    m_lost = true;
+    m_lostByServer = closing == PostgresConnection::Closing::AfterLastWords;
+    m_timeout->clock.start();
+    return true;
+}
+
 void Database::reopenIfLost()
 {
-    if (!m_lost)
+    if (!m_lost && !closedWhileIdle())
         return;
     // The unit of work that met the loss is still unwinding: nothing of it may run on a new
     // connection, outside the transaction it began in.

@@ -229,9 +229,13 @@ private:
     // A failure as the connection sees it: one that ended the connection is ConnectionLost,
     // whatever the driver reported, and the connection is reopened by the next action.
     DatabaseError seen(const DatabaseError& error);
-    // Reopens a lost connection; throws ServerUnreachable when the server does not answer,
-    // and ConnectionLost while the transaction that met the loss unwinds.
+    // Reopens a lost connection, or one found closed before anything of the work was sent
+    // (closedWhileIdle); throws what the reopening met (ServerUnreachable when the server does not
+    // answer), and ConnectionLost while the transaction that met the loss unwinds.
     void reopenIfLost();
+    // PostgreSQL, outside any unit: whether the server or a pooler closed the idle connection
+    // since its last work, as the socket already tells; if so it is lost, nothing of any work with it.
+    [[nodiscard]] bool closedWhileIdle();
 
     ConnectionSettings m_settings;
     const Dialect* m_dialect;

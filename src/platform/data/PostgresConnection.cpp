@@ -126,6 +126,18 @@ bool PostgresConnection::stands() const
     return m_connection && PQstatus(m_connection) == CONNECTION_OK;
 }
 
+PostgresConnection::Closing PostgresConnection::closingFound()
+{
+    // Each read takes what came, up to the end: last words in one read, the end met in the next; an
+    // end that came alone is met by the first. On a link that stands each read finds nothing and
+    // returns at once.
+    for (int read = 0; read < 3 && stands(); ++read) {
+        if (!PQconsumeInput(m_connection))
+            return read == 0 ? Closing::Silent : Closing::AfterLastWords;
+    }
+    return stands() ? Closing::None : Closing::Silent;
+}
+
 std::unique_ptr<PostgresConnection> PostgresConnection::open(const ConnectionSettings& settings, const QByteArray& first,
     std::chrono::milliseconds wait)
 {

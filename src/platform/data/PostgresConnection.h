@@ -38,6 +38,11 @@ public:
     [[nodiscard]] const AnsweredRow& openingAnswer() const { return m_lastAnswer; }
     // Whether libpq still counts the connection open.
     [[nodiscard]] bool stands() const;
+    // Whether the connection was closed at its other end since it was last used, and how: after last
+    // words (the server's or a pooler's, which speak before they close) or without a word (the link
+    // cut between). What already came on the socket is read, without waiting and sending nothing.
+    enum class Closing { None, AfterLastWords, Silent };
+    [[nodiscard]] Closing closingFound();
     // Whether the first statement was asked to stop and answered all the same: a request that went
     // through a pooler may still land, later, on whatever the pooler then links the connection to.
     [[nodiscard]] bool askedToStop() const { return m_askedToStop; }

@@ -19,32 +19,40 @@ using namespace database_faults;
 
 namespace {
 
-TEST_F(DatabaseFaults, TheBackendEndedBetweenTwoSavesIsToldAndTheNextSaveReconnects)
+// The backend ended while the connection sat idle: nothing of any work was on its way, and the next
+// save reconnects before it sends, stored once, nothing told.
+TEST_F(DatabaseFaults, TheBackendEndedBetweenTwoSavesLosesNothingAndTheNextSaveReconnects)
 {
     if (!onPostgres())
         GTEST_SKIP() << "an embedded file has no server connection to lose";
     save(program(), u"primeiro"_s);
-    testing_support::endBackend(m_database, testing_support::backendOf(program()));
+    const qint64 backend = testing_support::backendOf(program());
+    PGconn* const session = testing_support::sessionOf(program());
+    testing_support::endBackend(m_database, backend);
+    ASSERT_TRUE(testing_support::awaitLinkEnded(session));
 
-    expectPlainSentence(attempt([&] { save(program(), u"segundo"_s); }), DatabaseFailure::ConnectionLost);
-    EXPECT_EQ(stored(), u"primeiro=1"_s);
-    EXPECT_TRUE(attempt([&] { save(program(), u"segundo"_s); }).text.isEmpty()) << "the next action reconnects";
+    EXPECT_TRUE(attempt([&] { save(program(), u"segundo"_s); }).text.isEmpty()) << "the save reconnects before it sends";
     EXPECT_EQ(stored(), u"primeiro=1, segundo=1"_s);
+    EXPECT_NE(testing_support::backendOf(program()), backend);
 }
 
-TEST_F(DatabaseFaults, EveryBackendEndedAsByAServerRestartLosesOneActionAndKeepsTheSession)
+// Every backend ended as by a server restart, the connection idle: the next read reconnects and
+// answers, and the connection opened again carries the session's own settings.
+TEST_F(DatabaseFaults, EveryBackendEndedAsByAServerRestartLosesNoActionAndKeepsTheSession)
 {
     if (!onPostgres())
         GTEST_SKIP() << "an embedded file has no server to restart";
     const qint64 id = save(program(), u"primeiro"_s);
     const QString timeout = program().scalar(u"SELECT current_setting('statement_timeout')"_s).toString();
+    PGconn* const session = testing_support::sessionOf(program());
     testing_support::endEveryBackend(m_database);
+    ASSERT_TRUE(testing_support::awaitLinkEnded(session));
 
-    // A read meets the loss as a write would; the unit that met it wrote nothing.
-    expectPlainSentence(attempt([&] { (void)program().scalar(u"SELECT COUNT(*) FROM SAMPLE"_s); }), DatabaseFailure::ConnectionLost);
+    // A read reconnects as a write would.
+    const Told read = attempt([&] { EXPECT_EQ(program().scalar(u"SELECT COUNT(*) FROM SAMPLE"_s).toInt(), 1); });
+    EXPECT_TRUE(read.text.isEmpty()) << read.text.toStdString();
     EXPECT_TRUE(attempt([&] { change(program(), id, 7); }).text.isEmpty());
     EXPECT_EQ(stored(), u"primeiro=7"_s);
-    // The reopened connection carries the session's own settings again.
     EXPECT_EQ(program().scalar(u"SELECT current_setting('statement_timeout')"_s).toString(), timeout);
 }
 
@@ -56,9 +64,12 @@ TEST_F(DatabaseFaults, AServerAwayIsToldPlainlyAtEveryActionUntilItIsBack)
     const auto linked = openThrough(link);
     const qint64 id = save(*linked, u"primeiro"_s);
 
+    PGconn* const session = testing_support::sessionOf(*linked);
+    // The link cut while the connection sat idle: the first action, too, meets the server away as
+    // it reconnects before sending.
     link.close();
-    expectPlainSentence(attempt([&] { change(*linked, id, 2); }), DatabaseFailure::ConnectionLost);
-    for (int action = 0; action < 2; ++action)
+    ASSERT_TRUE(testing_support::awaitLinkEnded(session));
+    for (int action = 0; action < 3; ++action)
         expectPlainSentence(attempt([&] { change(*linked, id, 3); }), DatabaseFailure::ServerUnreachable);
     EXPECT_EQ(stored(), u"primeiro=1"_s);
 

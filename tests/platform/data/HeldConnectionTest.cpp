@@ -8,6 +8,7 @@
 // pooler's log-in pause that pause, at once, never a full pool. On a cluster of the suite's own, with
 // a small max_connections: the cluster the other tests share goes on serving them.
 #include "ConnectionPooler.h"
+#include "FaultInjection.h"
 #include "HeldConnectionFixture.h"
 #include "LibpqInfo.h"
 #include "ServerLink.h"
@@ -282,10 +283,11 @@ TEST_F(HeldConnectionSaves, FirstAnswerHeldOnTheLineIsToldAsTheServerNotAnswerin
     EXPECT_LE(took, viaRelay.clerkWait().count() + 1000);
 }
 
-// The server restarted behind a pooler in session mode, the program's connection through it: every
-// action until the pooler serves again is told the lost connection's sentence, or, once the server
-// refused the pooler a log-in (away, or starting), the pooler's pause, each within the clerk's wait,
-// never a full pool; then a save is stored.
+// The server restarted behind a pooler in session mode, the program's connection through it, which
+// the pooler closes as its server connection ends: every action until the pooler serves again, the
+// first too as it reconnects, is told the lost connection's sentence (not got back), or, once the
+// server refused the pooler a log-in (away, or starting), the pooler's pause, each within the clerk's
+// wait, never a full pool; then a save is stored.
 TEST_F(HeldConnectionSaves, ServerRestartedBehindThePooler)
 {
     if (const QString why = ConnectionPooler::unavailable(); !why.isEmpty())
@@ -318,8 +320,6 @@ TEST_F(HeldConnectionSaves, ServerRestartedBehindThePooler)
         }
     }
     EXPECT_TRUE(saved) << pooler.log().toStdString();
-    ASSERT_FALSE(toldWhileAway.empty());
-    EXPECT_EQ(toldWhileAway.front().failure, DatabaseFailure::ConnectionLost) << toldWhileAway.front().text.toStdString();
     for (const std::vector<Told>* told : {&toldWhileAway, &toldAfter}) {
         for (const Told& one : *told) {
             EXPECT_TRUE(one.failure == DatabaseFailure::ConnectionLost || one.failure == DatabaseFailure::PoolerLoginPaused)
@@ -333,11 +333,12 @@ TEST_F(HeldConnectionSaves, ServerRestartedBehindThePooler)
 // A login at its CONNECTION LIMIT behind a pooler in session mode, the program's own server
 // connection ended and its slot taken by another client: the server refuses the pooler's log-in, and
 // PgBouncer pauses its log-ins for that login (server_login_retry, 15 s), saying so at once to every
-// client that logs in meanwhile. The action that meets the ended connection is told it lost. Every
-// save after it is told the pooler's pause within 2 s, never the lost connection, nothing stored: the
-// first too, whose reconnection is the one the pooler keeps waiting in silence as it asks the server
-// for a connection, and which logs in again within a moment. A start is told the pause. Once a slot is
-// free and the pause over, a save is stored.
+// client that logs in meanwhile. The pooler closed the program's connection as its server connection
+// ended, while it sat idle: nothing of any work was lost with it. Every save, the first after the end
+// too, is told the pooler's pause within 2 s, never the lost connection, nothing stored: the first
+// reconnects before it sends, in a reconnection the pooler keeps waiting in silence as it asks the
+// server for a connection, and logs in again within a moment. A start is told the pause. Once a slot
+// is free and the pause over, a save is stored.
 TEST_F(HeldConnectionSaves, PoolerLoginPauseToldAtOnce)
 {
     if (const QString why = ConnectionPooler::unavailable(); !why.isEmpty())
@@ -349,15 +350,15 @@ TEST_F(HeldConnectionSaves, PoolerLoginPauseToldAtOnce)
     viaPooler.sslMode = u"disable"_s;
     const std::unique_ptr<Database> program = Database::open(viaPooler);
     const qint64 backend = program->scalar(u"SELECT pg_backend_pid()"_s).toLongLong();
+    PGconn* const session = testing_support::sessionOnPort(pooler.port());
     OtherClients others(m_settings, 4 * kMaxConnections);
     ASSERT_TRUE(others.refusal().contains(u"too many connections for role"_s)) << others.refusal().toStdString();
     m_database->db().scalar(u"SELECT pg_terminate_backend(?)"_s, {backend});
     awaitSlotFreed(backend);
+    ASSERT_TRUE(testing_support::awaitLinkEnded(session)) << "the pooler kept the program's connection";
     OtherClients taking(m_settings, 1);
     ASSERT_EQ(taking.count(), 1) << taking.refusal().toStdString();
 
-    const Told lost = attempt([&] { (void)program->scalar(u"SELECT 1"_s); });
-    EXPECT_EQ(lost.failure, DatabaseFailure::ConnectionLost) << lost.text.toStdString();
     const QString paused = DatabaseError::sentence(DatabaseFailure::PoolerLoginPaused);
     for (int time = 0; time < 4; ++time) {
         const Told told = attempt([&] { (void)save(*program, u"Na pausa"_s); });
@@ -389,6 +390,41 @@ TEST_F(HeldConnectionSaves, PoolerLoginPauseToldAtOnce)
     }
     EXPECT_TRUE(saved) << pooler.log().toStdString();
     EXPECT_EQ(stored(u"Depois da pausa"_s), 1);
+}
+
+// The program's server connection ended while it sat idle (pg_terminate_backend), straight to the
+// server and behind a pooler in session mode, which closes its client as its server connection
+// ends: nothing of any work was on its way, and the next save reconnects before it sends, nothing
+// told, stored once, on another server process.
+TEST_F(HeldConnectionSaves, EndedWhileIdleTheNextSaveReconnects)
+{
+    for (const bool pooled : {false, true}) {
+        SCOPED_TRACE(pooled ? "behind the pooler" : "direct");
+        if (pooled && !ConnectionPooler::unavailable().isEmpty())
+            continue;
+        std::optional<ConnectionPooler> pooler;
+        platform::ConnectionSettings settings = m_settings;
+        if (pooled) {
+            pooler.emplace(m_settings.host, m_settings.port, m_settings.user);
+            settings.port = pooler->port();
+            settings.sslMode = u"disable"_s;
+        }
+        const std::unique_ptr<Database> program = Database::open(settings);
+        const QString before = pooled ? u"Antes, no pooler"_s : u"Antes, direto"_s;
+        const QString after = pooled ? u"Depois, no pooler"_s : u"Depois, direto"_s;
+        ASSERT_TRUE(attempt([&] { (void)save(*program, before); }).text.isEmpty());
+        const qint64 backend = program->scalar(u"SELECT pg_backend_pid()"_s).toLongLong();
+        PGconn* const session = pooled ? testing_support::sessionOnPort(settings.port) : testing_support::sessionOf(*program);
+        m_database->db().scalar(u"SELECT pg_terminate_backend(?)"_s, {backend});
+        awaitSlotFreed(backend);
+        ASSERT_TRUE(testing_support::awaitLinkEnded(session));
+
+        const Told told = attempt([&] { (void)save(*program, after); });
+        EXPECT_TRUE(told.text.isEmpty()) << told.text.toStdString();
+        EXPECT_EQ(stored(before), 1);
+        EXPECT_EQ(stored(after), 1);
+        EXPECT_NE(program->scalar(u"SELECT pg_backend_pid()"_s).toLongLong(), backend);
+    }
 }
 
 } // namespace held_connection
