@@ -73,7 +73,7 @@ void typeAndLeave(InvoiceItemTaxRules& rules, InvoiceItemTaxBoxes& b, const Chan
 
 const std::vector<BoxText> kFinalConsumer { BOX(cbo_consumidor_final, "1 - Consumidor Final") };
 
-std::vector<BoxText> plus(std::vector<BoxText> a, const std::vector<BoxText>& b)
+std::vector<BoxText> withBoxes(std::vector<BoxText> a, const std::vector<BoxText>& b)
 {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -96,10 +96,10 @@ TEST(IcmsCarriedFigures, PisAndCofinsBasesLeaveOutTheIcmsShown)
     } cases[] = {
         { "ICMS value 15 typed", "100,00", {}, CHANGE(txt_ValICMSItem, "15"), "0", nullptr, "15" },
         { "ICMS base 80 typed", "100,00", {}, CHANGE(txt_BaseCalcICMSItem, "80"), "0", "80" },
-        { "final consumer, IPI value 10 typed", "120,00", plus(kFinalConsumer, { BOX(txt_IPI, "10") }), CHANGE(txt_vl_IPI_Item, "10"),
+        { "final consumer, IPI value 10 typed", "120,00", withBoxes(kFinalConsumer, { BOX(txt_IPI, "10") }), CHANGE(txt_vl_IPI_Item, "10"),
             "10" },
-        { "final consumer, IPI 10 % worked out", "120,00", plus(kFinalConsumer, { BOX(txt_IPI, "10") }), std::nullopt, "12" },
-        { "final consumer, IPI rate changed to 5 %", "120,00", plus(kFinalConsumer, { BOX(txt_IPI, "10") }), CHANGE(txt_IPI, "5"), "6" },
+        { "final consumer, IPI 10 % worked out", "120,00", withBoxes(kFinalConsumer, { BOX(txt_IPI, "10") }), std::nullopt, "12" },
+        { "final consumer, IPI rate changed to 5 %", "120,00", withBoxes(kFinalConsumer, { BOX(txt_IPI, "10") }), CHANGE(txt_IPI, "5"), "6" },
         { "CST 00 leaves its ICMS out", "100,00", { BOX(cbo_CST_ICMS, "00 - Tributada integralmente") } },
         { "CST 41 carries no ICMS", "100,00", { BOX(cbo_CST_ICMS, "41 - Não tributada") }, std::nullopt, "0", nullptr, nullptr, false },
         { "CST 41 with the ICMS typed", "100,00", { BOX(cbo_CST_ICMS, "41 - Não tributada") }, CHANGE(txt_ValICMSItem, "15"), "0", nullptr,
@@ -199,7 +199,7 @@ TEST(IcmsCarriedFigures, TheStBaseIsTheOperationsWhateverTheOwnBase)
             lookups.uf = QString::fromLatin1(path.customerState);
             InvoiceItemTaxRules rules(lookups);
             InvoiceItemTaxBoxes b = line("120,00",
-                plus({ BOX(cbo_CST_ICMS, "10 - Tributada e com cobrança do ICMS por substituição tributária"), BOX(txt_ICMSSubs, "18"),
+                withBoxes({ BOX(cbo_CST_ICMS, "10 - Tributada e com cobrança do ICMS por substituição tributária"), BOX(txt_ICMSSubs, "18"),
                          BOX(txt_aliquota_MVA_ST, "40"), BOX(txt_N23b_Aliq_FCP_ST, "0") },
                     c.boxes));
             b.cbo_CRT = QString::fromLatin1(path.crt);
@@ -248,14 +248,14 @@ TEST(StoredTypedFigures, TheFiguresTheRulesDoNotGiveAreTheTypedOnes)
         QStringList found;
     } cases[] = {
         { "nothing typed", rates, {}, {} },
-        { "nothing typed, bases of four places", plus(rates, { BOX(txt_ValorUnitario, "123,45"), BOX(txt_PercentReducao, "10") }), {}, {} },
-        { "nothing typed, a final consumer", plus(rates, kFinalConsumer), {}, {} },
+        { "nothing typed, bases of four places", withBoxes(rates, { BOX(txt_ValorUnitario, "123,45"), BOX(txt_PercentReducao, "10") }), {}, {} },
+        { "nothing typed, a final consumer", withBoxes(rates, kFinalConsumer), {}, {} },
         { "the ICMS base typed", rates, { CHANGE(txt_BaseCalcICMSItem, "80") }, { u"txt_BaseCalcICMSItem"_s } },
         { "ICMS base, ICMS, IPI, PIS and COFINS values typed", rates,
             { CHANGE(txt_BaseCalcICMSItem, "80"), CHANGE(txt_ValICMSItem, "15"), CHANGE(txt_vl_IPI_Item, "3"), CHANGE(txt_vl_PIS_Item, "2"),
                 CHANGE(txt_vl_COFINS_Item, "9") },
             { u"txt_vl_IPI_Item"_s, u"txt_BaseCalcICMSItem"_s, u"txt_ValICMSItem"_s, u"txt_vl_PIS_Item"_s, u"txt_vl_COFINS_Item"_s } },
-        { "a final consumer's IPI value typed", plus(rates, kFinalConsumer), { CHANGE(txt_vl_IPI_Item, "3") }, { u"txt_vl_IPI_Item"_s } },
+        { "a final consumer's IPI value typed", withBoxes(rates, kFinalConsumer), { CHANGE(txt_vl_IPI_Item, "3") }, { u"txt_vl_IPI_Item"_s } },
         { "the PIS base typed", rates, { CHANGE(txt_BC_PIS_Item, "50") }, { u"txt_BC_PIS_Item"_s } },
         { "the IPI value emptied", rates, { CHANGE(txt_vl_IPI_Item, "") }, {} },
     };

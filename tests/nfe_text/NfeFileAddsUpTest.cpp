@@ -70,7 +70,7 @@ const QStringList kW02 = QString::fromLatin1("vBC vICMS vICMSDeson vFCP vBCST vS
                              .split(u' ');
 const QStringList kW04c = {u"vFCPUFDest"_s, u"vICMSUFDest"_s, u"vICMSUFRemet"_s};
 
-Decimal amount(const QString& text)
+Decimal fileAmount(const QString& text)
 {
     return text.isEmpty() ? Decimal() : Decimal::fromSql(text).value_or(Decimal::fromInt(-999999));
 }
@@ -90,7 +90,7 @@ ReaderSums readerSums(const QStringList& lines)
     for (const QString& line : lines) {
         QStringList v = line.split(u'|');
         const QString record = v.takeFirst();
-        const auto field = [&](int position) { return amount(v.value(position)); }; // 0-based after the identifier
+        const auto field = [&](int position) { return fileAmount(v.value(position)); }; // 0-based after the identifier
         if (record == u"H"_s) {
             ++item;
         } else if (record == u"I"_s) {
@@ -112,9 +112,9 @@ ReaderSums readerSums(const QStringList& lines)
             for (int i = 0; i < names.size(); ++i)
                 named[names[i]] = v.value(i);
             for (const char* name : {"vBC", "vICMS", "vICMSDeson", "vFCP", "vBCST", "vFCPST", "vFCPSTRet"})
-                sums.items[QString::fromLatin1(name)] += amount(named.value(QString::fromLatin1(name)));
-            sums.items[u"vST"_s] += amount(named.value(u"vICMSST"_s));
-            const Decimal relief = amount(named.value(u"vICMSDeson"_s));
+                sums.items[QString::fromLatin1(name)] += fileAmount(named.value(QString::fromLatin1(name)));
+            sums.items[u"vST"_s] += fileAmount(named.value(u"vICMSST"_s));
+            const Decimal relief = fileAmount(named.value(u"vICMSDeson"_s));
             if (!relief.isZero() && named.value(u"indDeduzDeson"_s) != u"0"_s && named.value(u"indDeduzDeson"_s) != u"1"_s)
                 sums.faults << u"item %1: vICMSDeson without indDeduzDeson"_s.arg(item);
             if (named.value(u"indDeduzDeson"_s) == u"1"_s)
@@ -122,17 +122,17 @@ ReaderSums readerSums(const QStringList& lines)
             // The ST is its base at the ST rate less the own ICMS the line carries; its FCP is the
             // FCP-ST rate on its own base, apart.
             const auto percent = [&](const char* rate, const char* base) {
-                return (amount(named.value(QString::fromLatin1(rate))) * amount(named.value(QString::fromLatin1(base)))
+                return (fileAmount(named.value(QString::fromLatin1(rate))) * fileAmount(named.value(QString::fromLatin1(base)))
                            * Decimal::fromUnscaled(1, 2))
                     .rounded(2);
             };
-            if (names.contains(u"vICMS"_s) && !amount(named.value(u"pICMSST"_s)).isZero()) {
-                Decimal st = percent("pICMSST", "vBCST") - amount(named.value(u"vICMS"_s));
+            if (names.contains(u"vICMS"_s) && !fileAmount(named.value(u"pICMSST"_s)).isZero()) {
+                Decimal st = percent("pICMSST", "vBCST") - fileAmount(named.value(u"vICMS"_s));
                 st = st.isNegative() ? Decimal() : st;
-                if (st != amount(named.value(u"vICMSST"_s)))
+                if (st != fileAmount(named.value(u"vICMSST"_s)))
                     sums.faults << u"item %1: vICMSST %2, vBCST x pICMSST - vICMS %3"_s.arg(item).arg(named.value(u"vICMSST"_s), st.toSql());
             }
-            if (percent("pFCPST", "vBCFCPST") != amount(named.value(u"vFCPST"_s)))
+            if (percent("pFCPST", "vBCFCPST") != fileAmount(named.value(u"vFCPST"_s)))
                 sums.faults << u"item %1: vFCPST %2 is not vBCFCPST x pFCPST"_s.arg(item).arg(named.value(u"vFCPST"_s));
         } else if (record == u"O07"_s) {
             sums.items[u"vIPI"_s] += field(1);

@@ -7,6 +7,7 @@
 #include "ConnectionPooler.h"
 #include "LibpqInfo.h"
 #include "ServerLink.h"
+#include "ProgramStartWith.h"
 #include "TestDatabase.h"
 
 #include "common/StartupError.h"
@@ -35,9 +36,6 @@ using platform::DatabaseError;
 using platform::DatabaseFailure;
 using testing_support::ConnectionPooler;
 
-const platform::SchemaSteps oneTableSchema {
-    {1, u"sample"_s, [](platform::SchemaWriter& w) { w.createTable(platform::TableDef(u"AMOSTRA"_s).key(u"ID_AMOSTRA"_s)); }},
-};
 
 // The database's own values of the settings the program relies on, none of them the program's.
 const char* const kDatabaseOwn[][2] = {
@@ -159,25 +157,10 @@ protected:
         return marks;
     }
 
-    // A start of the program whose configuration names `settings`; its refusal as the clerk reads
-    // it, empty when it started.
+    // A start of the program whose configuration names `settings`; its refusal, empty when it started.
     QString startWith(const platform::ConnectionSettings& settings)
     {
-        QFile file(common::configurationFilePath(m_program.path()));
-        if (!file.open(QIODevice::WriteOnly))
-            return u"the configuration could not be written"_s;
-        file.write(u"[Servidor_SQL_Server]\nProvedor=QPSQL\nSERVIDOR_SQL=%1:%2\nNome_Banco=%3\n[Usuario_SQL]\nUsuario=%4\nSenha=%5\n"_s
-                       .arg(settings.host)
-                       .arg(settings.port)
-                       .arg(settings.database, settings.user, settings.password)
-                       .toUtf8());
-        file.close();
-        try {
-            (void)shell::startSession(m_program.path(), oneTableSchema);
-        } catch (const common::StartupError& error) {
-            return error.text();
-        }
-        return {};
+        return testing_support::startProgramWith(m_program.path(), settings, testing_support::oneTableSchema());
     }
 
     static QString told(const std::function<void()>& action)

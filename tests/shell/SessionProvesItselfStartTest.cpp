@@ -6,6 +6,7 @@
 #include "ConnectionPooler.h"
 #include "LibpqInfo.h"
 #include "OwnCluster.h"
+#include "ProgramStartWith.h"
 #include "TestDatabase.h"
 
 #include "common/StartupError.h"
@@ -28,10 +29,6 @@ namespace {
 
 using testing_support::ConnectionPooler;
 
-const platform::SchemaSteps oneTableSchema {
-    {1, QStringLiteral("sample"),
-        [](platform::SchemaWriter& w) { w.createTable(platform::TableDef(QStringLiteral("AMOSTRA")).key(QStringLiteral("ID_AMOSTRA"))); }},
-};
 
 class SessionProvesItself : public ::testing::Test {
 protected:
@@ -43,26 +40,10 @@ protected:
             GTEST_SKIP() << why.toStdString();
     }
 
-    // A start of the program whose configuration names `settings`; its refusal as the clerk reads
-    // it, empty when it started.
+    // A start of the program whose configuration names `settings`; its refusal, empty when it started.
     QString startWith(const platform::ConnectionSettings& settings, const platform::SchemaSteps& schema)
     {
-        QFile file(common::configurationFilePath(m_program.path()));
-        if (!file.open(QIODevice::WriteOnly))
-            return QStringLiteral("the configuration could not be written");
-        file.write(QStringLiteral("[Servidor_SQL_Server]\nProvedor=QPSQL\nSERVIDOR_SQL=%1:%2\nNome_Banco=%3\n[Usuario_SQL]\nUsuario=%4\n"
-                                  "Senha=%5\n")
-                       .arg(settings.host)
-                       .arg(settings.port)
-                       .arg(settings.database, settings.user, settings.password)
-                       .toUtf8());
-        file.close();
-        try {
-            (void)shell::startSession(m_program.path(), schema);
-        } catch (const common::StartupError& error) {
-            return error.text();
-        }
-        return {};
+        return testing_support::startProgramWith(m_program.path(), settings, schema);
     }
 
     QTemporaryDir m_program;
@@ -82,17 +63,17 @@ TEST_F(SessionProvesItself, AnOpeningWithNoUpgradeDueMakesOneConnection)
     platform::ConnectionSettings viaPooler = server;
     viaPooler.port = pooler.port();
     // The schema in place: the starts counted have nothing to upgrade.
-    ASSERT_EQ(startWith(server, oneTableSchema), QString());
+    ASSERT_EQ(startWith(server, testing_support::oneTableSchema()), QString());
     const auto taken = [&] { return cluster.serverLog().count(QStringLiteral("connection received:")); };
     const auto loggedIn = [&] { return pooler.log().count(QStringLiteral("login attempt:")); };
 
     qsizetype before = taken();
-    EXPECT_EQ(startWith(server, oneTableSchema), QString());
+    EXPECT_EQ(startWith(server, testing_support::oneTableSchema()), QString());
     EXPECT_EQ(taken() - before, 1) << cluster.serverLog().toStdString();
 
     before = taken();
     const qsizetype loggedInBefore = loggedIn();
-    EXPECT_EQ(startWith(viaPooler, oneTableSchema), QString());
+    EXPECT_EQ(startWith(viaPooler, testing_support::oneTableSchema()), QString());
     EXPECT_EQ(loggedIn() - loggedInBefore, 1) << pooler.log().toStdString();
     // The pooler's own server connection, if it had none free.
     EXPECT_LE(taken() - before, 1) << cluster.serverLog().toStdString();
@@ -129,7 +110,7 @@ TEST_F(SessionProvesItself, TheUpgradeLockIsNeverLeftOnAnotherClientsServerConne
     };
     for (int start = 0; start < 10; ++start) {
         SCOPED_TRACE(start);
-        const QString told = startWith(viaPooler, oneTableSchema);
+        const QString told = startWith(viaPooler, testing_support::oneTableSchema());
         EXPECT_TRUE(told.contains(platform::DatabaseError::sentence(platform::DatabaseFailure::PoolerNotInSessionMode))) << told.toStdString();
         EXPECT_FALSE(told.contains(QStringLiteral("código"))) << told.toStdString();
         EXPECT_EQ(locksHeld(), 0);
@@ -138,7 +119,7 @@ TEST_F(SessionProvesItself, TheUpgradeLockIsNeverLeftOnAnotherClientsServerConne
     for (std::thread& client : others)
         client.join();
     EXPECT_FALSE(database.db().tableExists(QStringLiteral("AMOSTRA")));
-    EXPECT_EQ(startWith(server, oneTableSchema), QString());
+    EXPECT_EQ(startWith(server, testing_support::oneTableSchema()), QString());
     EXPECT_TRUE(database.db().tableExists(QStringLiteral("AMOSTRA")));
 }
 
